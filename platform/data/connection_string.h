@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+namespace velmark {
+
+/// A connection string in its OLE DB form: `key=value` pairs between semicolons.
+///
+/// A value may stand in double quotes, single quotes or braces, with the closing character doubled inside. Keys
+/// ignore case. Any text parses: what is malformed is read as well as it can be.
+class ConnectionString
+{
+public:
+    using Pair = std::pair<QString, QString>;
+
+    explicit ConnectionString(const QString& text);
+
+    const QList<Pair>& pairs() const { return m_pairs; }
+    /// The unquoted value; empty when the key is absent.
+    QString value(const QString& key) const;
+
+    /// The value as it must be written: in quotes when it holds `;`, `=`, quotes, braces or outer blanks.
+    static QString quoted(const QString& value);
+    /// Any text (a connection string, an error message) with the value of every password key starred out.
+    static QString masked(const QString& text);
+
+private:
+    QList<Pair> m_pairs;
+};
+
+} // namespace velmark

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/data/field_def.h"
+#include "platform/data/row_store.h"
+
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace velmark {
+
+/// The little that the data layer must know of an engine's SQL in order to write rows back.
+struct Dialect
+{
+    QChar openQuote = '"';
+    QChar closeQuote = '"';
+    /// Follow the table name, and the whole statement, of a SELECT that locks its rows until the transaction ends.
+    QString lockHint;
+    QString lockSuffix;
+    /// Gives the key that the last INSERT generated; empty when the engine cannot tell.
+    QString lastKeyQuery;
+    /// A backslash escapes the next character of a string literal.
+    bool backslashEscapes = false;
+
+    QString quoted(const QString& name) const
+    {
+        return openQuote + QString(name).replace(closeQuote, QString(2, closeQuote)) + closeQuote;
+    }
+};
+
+/// One statement with "?" placeholders, to be run any number of times. It must not outlive its driver.
+///
+/// A parameter is invalid (NULL), a bool, an integer, a double, a QString, a QByteArray, a QDate, a QTime or a
+/// QDateTime (taken at its face value, whatever its zone). No cursor stays open after a call.
+class Statement
+{
+public:
+    virtual ~Statement() = default;
+
+    /// Drops any result and returns the number of rows affected.
+    virtual qint64 execute(std::span<const QVariant> parameters) = 0;
+    /// Replaces the content of `rows` by the whole result.
+    virtual void query(std::span<const QVariant> parameters, RowStore& rows) = 0;
+    /// The columns of the last query.
+    virtual std::vector<FieldDef> columns() const = 0;
+};
+
+/// An open connection to one engine. Every failure is a DatabaseError.
+class Driver
+{
+public:
+    virtual ~Driver() = default;
+
+    virtual const Dialect& dialect() const = 0;
+    /// A time-out of zero means none.
+    virtual std::unique_ptr<Statement> prepare(const QString& sql, std::chrono::seconds timeout) = 0;
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+
+    /// The tables and views, without the system's own.
+    virtual QStringList tableNames() = 0;
+    /// The columns of the table's primary key, else of a unique index; empty when it has neither.
+    virtual QStringList keyColumns(const QString& table) = 0;
+};
+
+} // namespace velmark

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QVariant>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmark {
+
+/// The values of one result column, exactly as the database gave them.
+///
+/// Each cell remembers its own kind because a SQLite column may hold any. Times and exact decimals are text:
+/// "yyyy-MM-dd HH:mm:ss[.fraction]" (or its date or time half) and "-12.3400".
+class ColumnStore
+{
+public:
+    enum class Kind : std::uint8_t { Null, Integer, Real, Text, Blob };
+
+    void appendNull() { m_kinds.push_back(Kind::Null); }
+    void appendInteger(qint64 value) { appendNumber(Kind::Integer, value); }
+    void appendReal(double value) { appendNumber(Kind::Real, std::bit_cast<qint64>(value)); }
+    void appendText(std::string_view utf8) { appendBytes(Kind::Text, utf8); }
+    void appendBlob(std::string_view bytes) { appendBytes(Kind::Blob, bytes); }
+    void appendFrom(const ColumnStore& other, int row);
+    void clear();
+
+    int size() const { return int(m_kinds.size()); }
+    Kind kind(int row) const { return m_kinds[row]; }
+    qint64 integer(int row) const { return m_numbers[row]; }
+    double real(int row) const { return std::bit_cast<double>(m_numbers[row]); }
+    /// The content of a text or blob cell.
+    std::string_view bytes(int row) const
+    {
+        const std::uint32_t begin = row == 0 ? 0 : m_ends[row - 1];
+        return {m_bytes.data() + begin, m_ends[row] - begin};
+    }
+    /// Invalid, a qint64, a double, a QString or a QByteArray.
+    QVariant value(int row) const;
+
+private:
+    void appendNumber(Kind kind, qint64 bits);
+    void appendBytes(Kind kind, std::string_view bytes);
+
+    // The numbers and the ends reach only as far as the last cell that needs them.
+    std::vector<Kind> m_kinds;
+    std::vector<qint64> m_numbers;
+    std::vector<std::uint32_t> m_ends;
+    std::string m_bytes;
+};
+
+/// The rows of a result, stored by column.
+class RowStore
+{
+public:
+    /// Empties the store and gives it this many columns.
+    void reset(int columnCount);
+
+    int columnCount() const { return int(m_columns.size()); }
+    int rowCount() const { return m_columns.empty() ? 0 : m_columns.front().size(); }
+    ColumnStore& column(int index) { return m_columns[index]; }
+    const ColumnStore& column(int index) const { return m_columns[index]; }
+
+    /// Both return the new row's number.
+    int appendNullRow();
+    int appendRowFrom(const RowStore& other, int row);
+
+private:
+    std::vector<ColumnStore> m_columns;
+};
+
+} // namespace velmark

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/data/field_def.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+#include <optional>
+
+/// Conversions between stored values, typed values and the texts that the user reads and types.
+namespace velmark::values {
+
+/// A stored value as the field's type gives it; one that does not fit comes back unchanged.
+QVariant typed(const QVariant& stored, FieldType type);
+/// The value as the field would store it. Throws a Refused DatabaseError that says why it does not fit.
+QVariant accepted(const QVariant& value, const FieldDef& field);
+
+/// Numbers with a point, "True" and "False", and dates as "yyyy-MM-dd" with the time of day when there is one.
+QString text(const QVariant& value);
+/// A date and time as SQL engines spell it: "yyyy-MM-dd HH:mm:ss", with milliseconds when there are any.
+QString sqlText(const QDateTime& moment);
+
+/// These read the whole text or nothing.
+std::optional<qint64> parseInteger(QStringView text);
+std::optional<double> parseNumber(QStringView text);
+/// Reads ISO dates, with or without a time of day, and dates in the user's short format.
+std::optional<QDateTime> parseDateTime(const QString& text);
+
+/// The same kind of value with exactly the same content: no rounding, and case and blanks count.
+bool identical(const QVariant& a, const QVariant& b);
+
+} // namespace velmark::values

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are still missing: those that build and run the program and,
+# with --test, those that the tests need as well.
+set -euo pipefail
+
+packages=(
+    g++ cmake ninja-build ccache pkg-config
+    qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    libsqlite3-dev unixodbc-dev libssl-dev libgsf-1-dev
+    libgtest-dev libgmock-dev
+    python3 openssl
+)
+if [[ ${1:-} == --test ]]; then
+    packages+=(
+        git clang-format
+        mariadb-server-core odbc-mariadb tdsodbc odbcinst
+        sqlfluff
+        xvfb xauth xdotool
+    )
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
+done
+((${#missing[@]})) || exit 0
+
+as_root=()
+((EUID == 0)) || as_root=(sudo)
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
