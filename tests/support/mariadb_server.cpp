@@ -85,9 +85,7 @@ QStringList MariaDbServer::commonOptions() const
                         "--debug-no-sync",
                         "--innodb-buffer-pool-size=32M",
                         "--innodb-log-file-size=8M",
-                        "--innodb-data-file-path=ibdata1:4M:autoextend",
                         "--innodb-temp-data-file-path=ibtmp1:4M:autoextend",
-                        "--innodb-doublewrite=0",
                         "--innodb-flush-method=nosync",
                         "--innodb-flush-log-at-trx-commit=2",
                         "--innodb-use-native-aio=0",
@@ -101,21 +99,23 @@ QStringList MariaDbServer::commonOptions() const
 
 void MariaDbServer::createAccounts()
 {
-    m_process.start(program("mariadb-install-db"),
-                    commonOptions() << "--auth-root-authentication-method=normal" << "--skip-test-db");
+    m_process.start(program("mariadb-install-db"), commonOptions() << "--auth-root-authentication-method=normal"
+                                                                   << "--skip-test-db");
     if (!m_process.waitForFinished(patienceMs) || m_process.exitCode() != 0)
         throw Error("MariaDB's accounts could not be set up:\n" + log());
 
     QFile script(m_folder.filePath("password.sql"));
     script.open(QIODevice::WriteOnly);
-    script.write("SET PASSWORD FOR root@'127.0.0.1' = PASSWORD(x'" + m_password.toUtf8().toHex() + "');\n");
+    script.write("SET PASSWORD FOR root@'127.0.0.1' = PASSWORD('" + m_password.toUtf8().replace('\'', "''") + "');\n");
 }
 
 bool MariaDbServer::start()
 {
     QStringList options = commonOptions();
     options << "--bind-address=127.0.0.1" << QString("--port=%1").arg(m_port) << "--socket=socket"
-            << "--character-set-server=utf8mb4" << "--sql-mode=" << "--max-allowed-packet=64M"
+            << "--character-set-server=utf8mb4"
+            << "--sql-mode="
+            << "--max-allowed-packet=64M"
             << (m_password.isEmpty() ? "--skip-grant-tables" : "--init-file=" + m_folder.filePath("password.sql"));
     m_process.start(program("mariadbd"), options);
     if (!m_process.waitForStarted())
