@@ -13,13 +13,13 @@ struct Engine
     QStringList sessionSetUp;
     /// For engines whose drivers may ignore ODBC's time-out: limits the session's statements to %1 seconds.
     QString timeoutCommand;
-    /// The engine has no Boolean type and uses TINYINT(1) in its place.
-    bool tinyIntBooleans = false;
+    /// Lists the columns of the table "?" that the driver calls small integers although they stand for Booleans.
+    QString booleanColumnsQuery;
     /// The engine's own error numbers, where their SQLSTATE does not tell the kind.
     std::vector<std::pair<DatabaseError::Kind, QList<int>>> errorCodes;
 };
 
-/// The engine that gives this product name and version, else one that speaks standard SQL.
+/// The engine that gives this product name, else one that speaks standard SQL.
 const Engine& engineNamed(const QString& product);
 
 } // namespace velmark::odbc

@@ -1,7 +1,5 @@
 #include "platform/data/odbc_result.h"
 
-#include "platform/data/odbc_engine.h"
-
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -28,8 +26,7 @@ SQLSMALLINT cType(Form form)
     switch (form) {
     case Form::Integer:
         return SQL_C_SBIGINT;
-    case Form::Single:
-        return SQL_C_FLOAT;
+    case Form::Single: // MariaDB's driver spaces a block of floats as if they were doubles.
     case Form::Double:
         return SQL_C_DOUBLE;
     case Form::Text:
@@ -100,15 +97,12 @@ private:
     SQLUSMALLINT m_number;
 };
 
-std::pair<FieldType, Form> typeOf(const Description& column, const Engine& engine)
+std::pair<FieldType, Form> typeOf(const Description& column)
 {
     switch (column.type) {
     case SQL_BIT:
         return {FieldType::Boolean, Form::Integer};
     case SQL_TINYINT:
-        if (engine.tinyIntBooleans && column.number(SQL_DESC_LENGTH) == 1)
-            return {FieldType::Boolean, Form::Integer};
-        return {column.isUnsigned() ? FieldType::Word : FieldType::SmallInt, Form::Integer};
     case SQL_SMALLINT:
         return {column.isUnsigned() ? FieldType::Word : FieldType::SmallInt, Form::Integer};
     case SQL_INTEGER:
@@ -152,7 +146,7 @@ std::pair<FieldType, Form> typeOf(const Description& column, const Engine& engin
 size_t capacityOf(const Description& column, FieldType type, Form form)
 {
     if (isNumber(form))
-        return form == Form::Single ? sizeof(float) : numberCapacity;
+        return numberCapacity;
     if (form == Form::Bytes)
         return column.isBounded() && column.type != SQL_LONGVARBINARY ? size_t(column.size) : 0;
     if (form == Form::Text) // A character may take two code units.
@@ -160,10 +154,10 @@ size_t capacityOf(const Description& column, FieldType type, Form form)
     return shortTextCapacity;
 }
 
-Result::Column describe(const Handle& statement, int index, const Engine& engine)
+Result::Column describe(const Handle& statement, int index)
 {
     const Description column(statement, index);
-    const auto [type, form] = typeOf(column, engine);
+    const auto [type, form] = typeOf(column);
     FieldDef def{.name = column.name, .type = type};
     if (type == FieldType::String || type == FieldType::WideString)
         def.size = int(column.size);
@@ -218,7 +212,7 @@ void append(Form form, std::string_view bytes, ColumnStore& store)
     case Form::Unsigned:
         return appendUnsigned(bytes, store);
     case Form::Single:
-        return store.appendReal(widened(load<float>(bytes)));
+        return store.appendReal(widened(float(load<double>(bytes))));
     case Form::Double:
         return store.appendReal(load<double>(bytes));
     case Form::Decimal:
@@ -261,13 +255,13 @@ struct Block
 
 } // namespace
 
-Result::Result(const Handle& statement, const Engine& engine)
+Result::Result(const Handle& statement)
     : m_statement(statement)
 {
     SQLSMALLINT count = 0;
     statement.check(SQLNumResultCols(statement.get(), &count));
     for (int index = 0; index < count; ++index)
-        m_columns.push_back(describe(statement, index, engine));
+        m_columns.push_back(describe(statement, index));
 }
 
 std::vector<FieldDef> Result::fields() const

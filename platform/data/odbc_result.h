@@ -20,7 +20,7 @@ public:
         size_t capacity = 0;
     };
 
-    Result(const Handle& statement, const Engine& engine);
+    explicit Result(const Handle& statement);
 
     std::vector<FieldDef> fields() const;
     bool hasLongColumns() const;

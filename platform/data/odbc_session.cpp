@@ -13,8 +13,7 @@ Session::Session(const QString& odbcString, std::chrono::seconds loginTimeout)
     } catch (const DatabaseError& error) {
         throw DatabaseError(DatabaseError::Kind::ConnectionLost, error.message());
     }
-    // MySQL's driver calls every server MySQL; only the version gives MariaDB away.
-    m_engine = &engineNamed(info(SQL_DBMS_NAME) + ' ' + info(SQL_DBMS_VER));
+    m_engine = &engineNamed(info(SQL_DBMS_NAME));
     m_connection.setEngine(*m_engine);
     for (const QString& sql : m_engine->sessionSetUp)
         run(sql);

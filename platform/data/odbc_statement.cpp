@@ -4,6 +4,7 @@
 #include "platform/data/odbc_session.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -157,9 +158,34 @@ public:
             read(parameters, rows, false);
     }
 
-    std::vector<FieldDef> columns() const override { return m_columns; }
+    std::vector<FieldDef> columns() const override
+    {
+        std::vector<FieldDef> columns = m_columns;
+        QHash<QString, QStringList> booleans;
+        for (FieldDef& def : columns) {
+            if (def.table.isEmpty() || (def.type != FieldType::SmallInt && def.type != FieldType::Word))
+                continue;
+            if (!booleans.contains(def.table))
+                booleans.insert(def.table, booleanColumns(def.table));
+            if (booleans.value(def.table).contains(def.column, Qt::CaseInsensitive))
+                def.type = FieldType::Boolean;
+        }
+        return columns;
+    }
 
 private:
+    QStringList booleanColumns(const QVariant& table) const
+    {
+        const QString& sql = m_session.engine().booleanColumnsQuery;
+        RowStore rows;
+        if (!sql.isEmpty())
+            OdbcStatement(m_session, sql, m_timeout).query({&table, 1}, rows);
+        QStringList names;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            names.append(rows.column(0).value(row).toString());
+        return names;
+    }
+
     bool read(std::span<const QVariant> parameters, RowStore& rows, bool inBlocks)
     {
         const auto closing = qScopeGuard([this] { close(); });
@@ -171,7 +197,7 @@ private:
                 return true;
             }
         }
-        const Result result(m_handle, m_session.engine());
+        const Result result(m_handle);
         m_columns = result.fields();
         if (!inBlocks || result.hasLongColumns())
             result.readRowByRow(rows);

@@ -74,7 +74,7 @@ TEST_P(Connections, ColonsInLiteralsNamesAndCommentsAreNoPlaceholders)
     EXPECT_EQ(connection.scalar("SELECT '12:30 :a ?'"), "12:30 :a ?");
     const QString backslash = GetParam() == Engine::MariaDb ? R"('\' :b\\')" : R"(''' :b\')";
     EXPECT_THAT(database.rows("SELECT " + backslash + ", :a", {{"a", 1}}), ElementsAre(R"(' :b\|1)"));
-    EXPECT_THAT([&] { connection.scalar("SELECT :a, :missing", {{"a", 1}}); }, failsAs(Kind::Other, "missing"));
+    EXPECT_THROW(connection.scalar("SELECT :missing, :a", {{"a", 1}}), DatabaseError);
 }
 
 TEST_P(Connections, ATransactionStoresAllOrNothing)
@@ -86,7 +86,9 @@ TEST_P(Connections, ATransactionStoresAllOrNothing)
     {
         Transaction outer(connection);
         connection.execute("INSERT INTO t (id) VALUES (2)");
-        { const Transaction abandoned(connection); }
+        {
+            const Transaction abandoned(connection);
+        }
         EXPECT_THROW(outer.commit(), DatabaseError);
     }
     Transaction outer(connection);

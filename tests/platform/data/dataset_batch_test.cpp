@@ -74,8 +74,12 @@ TEST_P(Batch, RowsThatOthersChangedAreKeptAsConflictsAndTheRestIsWritten)
 TEST_P(Batch, TheSlightestChangeByOthersIsAConflict)
 {
     const std::tuple<QString, QString, QVariant> cases[] = {
-        {"name", "'ANVIL'", "Axe"}, {"name", "'ANVIL '", "Axe"}, {"notes", "''", "ours"},
-        {"notes", "NULL", "ours"},  {"price", "9.991", 5},       {"cost", "1.5001", 5},
+        {"name", "'ANVIL'", "Axe"},
+        {"name", "'ANVIL '", "Axe"},
+        {"notes", "''", "ours"},
+        {"notes", "NULL", "ours"},
+        {"price", "9.991", 5},
+        {"cost", "1.5001", 5},
         {"added", "'2024-03-31 02:30:01'", QDate(2020, 1, 1)},
     };
     for (const auto& [field, theirs, ours] : cases) {

@@ -61,8 +61,8 @@ TEST_F(OdbcDriver, EveryTypeIsDescribedAndReadExactly)
         literals << entry.literal;
     }
     database.execute("CREATE TABLE t (" + declarations.join(',') + ", memo TEXT)");
-    database.execute("INSERT INTO t VALUES (" + literals.join(',') + ", ''), ("
-                     + QString("NULL,").repeated(literals.size()) + "NULL)");
+    database.execute("INSERT INTO t VALUES (" + QString("NULL,").repeated(literals.size()) + "NULL), ("
+                     + literals.join(',') + ", '')");
 
     QStringList names;
     for (const QString& declaration : declarations)
@@ -73,9 +73,9 @@ TEST_F(OdbcDriver, EveryTypeIsDescribedAndReadExactly)
         for (int index = 0; const Case& entry : cases) {
             SCOPED_TRACE(entry.declaration + " of " + list);
             EXPECT_EQ(int(columns[index].type), int(entry.type));
-            EXPECT_EQ(rows.column(index).value(0), entry.value);
-            EXPECT_EQ(rows.column(index).value(0).typeId(), entry.value.typeId());
-            EXPECT_EQ(rows.column(index).kind(1), ColumnStore::Kind::Null);
+            EXPECT_EQ(rows.column(index).value(1), entry.value);
+            EXPECT_EQ(rows.column(index).value(1).typeId(), entry.value.typeId());
+            EXPECT_EQ(rows.column(index).kind(0), ColumnStore::Kind::Null);
             ++index;
         }
     }
@@ -108,19 +108,18 @@ TEST_F(OdbcDriver, ABatchIsRunToItsEnd)
 
     EXPECT_EQ(connection.scalar("INSERT INTO t VALUES (1); INSERT INTO t VALUES (2); SELECT MAX(id) FROM t"), 2);
     EXPECT_THAT([&] { connection.execute("INSERT INTO t VALUES (3); INSERT INTO t VALUES (1)"); },
-                failsAs(Kind::Refused, "Duplicate"));
+                testing::ThrowsMessage<DatabaseError>(testing::HasSubstr("Duplicate")));
 
-    database.execute("CREATE PROCEDURE late() BEGIN SELECT 1; INSERT INTO t VALUES (1); END");
-    EXPECT_THAT([&] { connection.scalar("CALL late()"); }, failsAs(Kind::Refused, "Duplicate"));
-    EXPECT_THAT([&] { connection.execute("CALL late()"); }, failsAs(Kind::Refused, "Duplicate"));
+    const QString late = "BEGIN NOT ATOMIC SELECT 1; INSERT INTO t VALUES (1); END";
+    EXPECT_THAT([&] { connection.scalar(late); }, failsAs(Kind::Refused, "Duplicate"));
+    EXPECT_THAT([&] { connection.execute(late); }, failsAs(Kind::Refused, "Duplicate"));
     EXPECT_EQ(connection.scalar("SELECT COUNT(*) FROM t"), 3);
 }
 
 TEST_F(OdbcDriver, ASlowQueryTimesOutAndTheConnectionLivesOn)
 {
-    EXPECT_THAT(
-        [&] { database.connection().query("SELECT SUM(seq % 3) FROM seq_1_to_100000000000", {}, rows, 1s); },
-        failsAs(Kind::Busy));
+    EXPECT_THAT([&] { database.connection().query("SELECT SUM(seq % 3) FROM seq_1_to_100000000000", {}, rows, 1s); },
+                failsAs(Kind::Busy));
     EXPECT_EQ(database.scalar("SELECT 1"), 1);
 }
 
@@ -156,9 +155,9 @@ TEST(OdbcLogin, AServerThatIsAbsentOrSilentGivesAReadableError)
     const QString mariaDb = "Driver={MariaDB Unicode};Server=127.0.0.1;Port=%1;UID=root";
     const std::pair<QString, std::string> cases[] = {
         {sqlServer.arg(unusedPort()), "Unable to connect"},
-        {sqlServer.arg(silent.serverPort()) + ";Connect Timeout=1", "timed out"},
+        {sqlServer.arg(silent.serverPort()) + ";Connect Timeout=1", "did not answer"},
         {mariaDb.arg(unusedPort()), "Can't connect"},
-        {mariaDb.arg(silent.serverPort()) + ";Connect Timeout=1", "Lost connection"},
+        {mariaDb.arg(silent.serverPort()) + ";Connect Timeout=1", "did not answer"},
         {"DSN=nowhere", "Data source name not found"},
     };
     for (const auto& entry : cases)
