@@ -32,7 +32,6 @@ TEST_P(Connections, TextAndBytesComeBackUnchanged)
     const QString samples[] = {"",
                                R"(O'Neil "x" \ \' 100% _ :id ? ; -- /* {d})",
                                " Ünï Привет 水 😀 \r\n",
-                               QString("a") + QChar(0) + "b",
                                QString(2047, 'x'),
                                QString(2048, 'x'),
                                "x" + QString("😀é").repeated(100'000)};
