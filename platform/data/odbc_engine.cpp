@@ -25,6 +25,11 @@ Engine mySql()
                           "/*!50708 , max_execution_time = %1 * 1000 */ /*M!100101 , max_statement_time = %1 */",
         .booleanColumnsQuery = "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
                                "AND TABLE_NAME = ? AND COLUMN_TYPE LIKE 'tinyint(1)%'",
+        // Besides being slow, the driver's own conversion ends a text at its first NUL.
+        .sendsUtf8Query = "SELECT @@character_set_results LIKE 'utf8%'",
+        // MariaDB's driver takes the semicolons of a compound statement for a batch, and then crashes.
+        .singleResultStatements = R"(^\s*((CREATE|ALTER)\b[^;(]*\b(TRIGGER|EVENT|PROCEDURE|FUNCTION))"
+                                  R"(|IF|CASE|WHILE|LOOP|REPEAT|FOR)\b)",
         .errorCodes = {{Kind::Busy, {1205, 1213, 1969, 3024}},
                        {Kind::ConnectionLost, {1053, 1927, 2002, 2003, 2006, 2013, 2055, 4031}},
                        {Kind::Refused, {1264, 1265, 1292, 1364, 1366, 1406, 1644, 1906, 3105, 3819, 4025}},

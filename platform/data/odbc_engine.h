@@ -15,6 +15,10 @@ struct Engine
     QString timeoutCommand;
     /// Lists the columns of the table "?" that the driver calls small integers although they stand for Booleans.
     QString booleanColumnsQuery;
+    /// Gives 1 when the bytes of the session's text values are UTF-8, so that they can be taken as they come.
+    QString sendsUtf8Query;
+    /// A pattern for the statements after which the driver must not be asked for further results.
+    QString singleResultStatements;
     /// The engine's own error numbers, where their SQLSTATE does not tell the kind.
     std::vector<std::pair<DatabaseError::Kind, QList<int>>> errorCodes;
 };

@@ -31,6 +31,7 @@ SQLSMALLINT cType(Form form)
         return SQL_C_DOUBLE;
     case Form::Text:
         return SQL_C_WCHAR;
+    case Form::Utf8:
     case Form::Bytes:
         return SQL_C_BINARY;
     default:
@@ -149,15 +150,17 @@ size_t capacityOf(const Description& column, FieldType type, Form form)
         return numberCapacity;
     if (form == Form::Bytes)
         return column.isBounded() && column.type != SQL_LONGVARBINARY ? size_t(column.size) : 0;
-    if (form == Form::Text) // A character may take two code units.
-        return type == FieldType::Memo ? 0 : (2 * size_t(column.size) + 1) * sizeof(SQLWCHAR);
+    if (form == Form::Text || form == Form::Utf8) // Either way, a character may take four bytes.
+        return type == FieldType::Memo ? 0 : 4 * size_t(column.size) + sizeof(SQLWCHAR);
     return shortTextCapacity;
 }
 
-Result::Column describe(const Handle& statement, int index)
+Result::Column describe(const Handle& statement, int index, Form textForm)
 {
     const Description column(statement, index);
-    const auto [type, form] = typeOf(column);
+    auto [type, form] = typeOf(column);
+    if (form == Form::Text)
+        form = textForm;
     FieldDef def{.name = column.name, .type = type};
     if (type == FieldType::String || type == FieldType::WideString)
         def.size = int(column.size);
@@ -218,6 +221,7 @@ void append(Form form, std::string_view bytes, ColumnStore& store)
     case Form::Decimal:
         return appendDecimal(bytes, store);
     case Form::Moment:
+    case Form::Utf8:
         return store.appendText(bytes);
     case Form::Guid:
         return store.appendText('{' + QByteArray(bytes.data(), qsizetype(bytes.size())).toUpper().toStdString() + '}');
@@ -255,13 +259,13 @@ struct Block
 
 } // namespace
 
-Result::Result(const Handle& statement)
+Result::Result(const Handle& statement, Form textForm)
     : m_statement(statement)
 {
     SQLSMALLINT count = 0;
     statement.check(SQLNumResultCols(statement.get(), &count));
     for (int index = 0; index < count; ++index)
-        m_columns.push_back(describe(statement, index));
+        m_columns.push_back(describe(statement, index, textForm));
 }
 
 std::vector<FieldDef> Result::fields() const

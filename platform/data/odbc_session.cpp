@@ -1,5 +1,7 @@
 #include "platform/data/odbc_session.h"
 
+#include "platform/data/odbc_result.h"
+
 #include <array>
 
 namespace velmark::odbc {
@@ -17,6 +19,7 @@ Session::Session(const QString& odbcString, std::chrono::seconds loginTimeout)
     m_connection.setEngine(*m_engine);
     for (const QString& sql : m_engine->sessionSetUp)
         run(sql);
+    m_sendsUtf8 = !m_engine->sendsUtf8Query.isEmpty() && isTrue(m_engine->sendsUtf8Query);
 }
 
 const Handle& Session::connection() const
@@ -74,6 +77,15 @@ void Session::run(const QString& sql)
 {
     const Handle statement(SQL_HANDLE_STMT, connection(), sql);
     statement.check(SQLExecDirectW(statement.get(), wide(sql), SQL_NTS));
+}
+
+bool Session::isTrue(const QString& query)
+{
+    const Handle statement(SQL_HANDLE_STMT, connection(), query);
+    statement.check(SQLExecDirectW(statement.get(), wide(query), SQL_NTS));
+    RowStore rows;
+    Result(statement).readRowByRow(rows);
+    return rows.rowCount() > 0 && rows.column(0).value(0).toBool();
 }
 
 void Session::setAutoCommit(bool on)

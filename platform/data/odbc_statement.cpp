@@ -133,6 +133,8 @@ public:
     {
         SQLSetStmtAttrW(m_handle.get(), SQL_ATTR_CURSOR_TYPE, attribute(SQL_CURSOR_FORWARD_ONLY), 0);
         SQLSetStmtAttrW(m_handle.get(), SQL_ATTR_QUERY_TIMEOUT, attribute(timeout.count()), 0);
+        if (const QString& pattern = session.engine().singleResultStatements; !pattern.isEmpty() && sql.contains(';'))
+            m_hasSingleResult = sql.contains(QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
     }
 
     qint64 execute(std::span<const QVariant> parameters) override
@@ -197,7 +199,7 @@ private:
                 return true;
             }
         }
-        const Result result(m_handle);
+        const Result result(m_handle, m_session.sendsUtf8() ? Result::Form::Utf8 : Result::Form::Text);
         m_columns = result.fields();
         if (!inBlocks || result.hasLongColumns())
             result.readRowByRow(rows);
@@ -257,7 +259,7 @@ private:
         return count > 0;
     }
 
-    bool nextResult() const { return m_handle.checkExecution(SQLMoreResults(m_handle.get())); }
+    bool nextResult() const { return !m_hasSingleResult && m_handle.checkExecution(SQLMoreResults(m_handle.get())); }
 
     void close() const
     {
@@ -269,6 +271,7 @@ private:
     QString m_sql;
     std::chrono::seconds m_timeout;
     Handle m_handle;
+    bool m_hasSingleResult = false;
     bool m_prepared = false;
     std::vector<Parameter> m_parameters;
     std::vector<FieldDef> m_columns;

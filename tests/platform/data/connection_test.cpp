@@ -33,8 +33,8 @@ TEST_P(Connections, TextAndBytesComeBackUnchanged)
                                R"(O'Neil "x" \ \' 100% _ :id ? ; -- /* {d})",
                                " Ünï Привет 水 😀 \r\n",
                                QString("a") + QChar(0) + "b",
-                               QString(2047, 'x'),
-                               QString(2048, 'x'),
+                               QString(4096, 'x'),
+                               QString(4097, 'x'),
                                "x" + QString("😀é").repeated(100'000)};
     for (int id = 0; const QString& text : samples) {
         SCOPED_TRACE(++id);

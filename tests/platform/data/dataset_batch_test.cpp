@@ -96,17 +96,21 @@ TEST_P(Batch, OurOwnWritesAreNeverConflicts)
 {
     const QString longText = QString("Long 水 ").repeated(20'000);
     const QDateTime moment({2024, 1, 2}, {3, 4, 5, 678}, Qt::UTC);
-    // The database rounds several of these, and no requery comes between them.
+    // The database rounds several of these.
     const std::pair<QString, QVariantList> cases[] = {
         {"price", {9.99, 1.23456789012, 0.1, QVariant(), 3, 16777217}},
         {"cost", {"1.5", "0.123456", 7, QVariant(), "2.50"}},
         {"notes", {QVariant(), longText, longText, longText + ' ', "", "007", QVariant()}},
         {"added", {moment, moment, QDate(2020, 2, 29), QVariant(), moment}},
     };
-    for (const auto& [field, values] : cases) {
-        for (const QVariant& value : values) {
-            change(1, field, value);
-            EXPECT_EQ(commit().second, 0) << field << " = " << value.toString().left(30);
+    for (const bool requeries : {false, true}) {
+        for (const auto& [field, values] : cases) {
+            for (const QVariant& value : values) {
+                change(1, field, value);
+                EXPECT_EQ(commit().second, 0) << field << " = " << value.toString().left(30);
+                if (requeries)
+                    items.requery();
+            }
         }
     }
     EXPECT_THAT(stored("cost + 0e0").first(), "2.5");
@@ -142,6 +146,8 @@ TEST_P(Batch, AKeyThatFitsSeveralRowsChangesNone)
     items.defineKey({"tag", {{"id", "id"}}});
     reopen("SELECT * FROM tag");
     change(1, "word", "b");
+    EXPECT_THROW(items.updateBatch(), DatabaseError);
+    items.remove();
     EXPECT_THROW(items.updateBatch(), DatabaseError);
     EXPECT_THAT(till.rows("SELECT word FROM tag"), ElementsAre("a", "a"));
 }
@@ -218,6 +224,45 @@ TEST_P(Batch, ARequeryKeepsPendingEditsOnTheirRowsAndStillSeesConflicts)
     EXPECT_THAT(stored("name, stock"), ElementsAre("Zip|5", "Awl|9", "Bolt|21", "Drill|NULL"));
 }
 
+TEST_P(Batch, AnEditCancelledAfterARequeryGivesWayToTheFreshValue)
+{
+    change(1, "stock", 11);
+    change(2, "stock", 21);
+    till.execute("UPDATE item SET stock = 9");
+    items.requery();
+    items.requery();
+    items.cancelRowUpdates();
+    EXPECT_THAT(texts(items, "stock"), ElementsAre("11", "9", "9"));
+    change(2, "stock", 8);
+    EXPECT_THAT(commit(), Pair(1, 1));
+    EXPECT_THAT(stored("stock"), ElementsAre("9", "8", "9"));
+}
+
+TEST_P(Batch, AKeyThatIsUsedAgainBelongsToTheNewRow)
+{
+    items.last();
+    items.remove();
+    commit();
+    items.requery();
+    add("Drill");
+    items.edit();
+    items["id"].setValue(3);
+    commit();
+    items.requery();
+    change(3, "stock", 1);
+    items.requery();
+    EXPECT_THAT(texts(items, "name"), ElementsAre("Anvil", "Bolt", "Drill"));
+}
+
+TEST_P(Batch, ARequeryThatBringsOtherColumnsChangesNothing)
+{
+    reopen("SELECT id, stock FROM item");
+    change(1, "stock", 11);
+    items.setCommandText("SELECT id, price FROM item");
+    EXPECT_THROW(items.requery(), DatabaseError);
+    EXPECT_THAT(texts(items, "stock"), ElementsAre("11", "20", "30"));
+}
+
 TEST_P(Batch, ARequeryKeepsTheEditOfARowThatLeftTheResult)
 {
     reopen("SELECT * FROM item WHERE stock < 25");
@@ -237,6 +282,10 @@ TEST_P(Batch, NewRowsLearnTheirKeysAndCanBeEditedAgain)
     add("Never stored");
     items.remove();
     add("File");
+    if (GetParam() == Engine::MariaDb) { // There, 0 also asks for a new number.
+        items.edit();
+        items["id"].setValue(0);
+    }
     EXPECT_THAT(commit(), Pair(2, 0));
     EXPECT_EQ(items["id"].value(), 9007199254740994LL);
 
@@ -259,15 +308,14 @@ TEST_P(Batch, AChangedKeyFindsItsRowBeforeAndAfter)
     EXPECT_THAT(till.rows("SELECT * FROM bin ORDER BY shop"), ElementsAre("a|1|0", "b|2|7"));
 }
 
-TEST_P(Batch, ChangesAreWrittenInAnOrderThatUniqueValuesAllow)
+TEST_P(Batch, ADeletedRowFreesItsUniqueValueWithinTheBatch)
 {
     items.moveTo(2);
     items.remove();
     change(2, "name", "Chain");
-    change(1, "name", "Bolt");
-    add("Anvil");
-    EXPECT_THAT(commit(), Pair(4, 0));
-    EXPECT_THAT(stored("name"), ElementsAre("Bolt", "Chain", "Anvil"));
+    add("Bolt");
+    EXPECT_THAT(commit(), Pair(3, 0));
+    EXPECT_THAT(stored("name"), ElementsAre("Anvil", "Chain", "Bolt"));
 }
 
 TEST_P(Batch, ImmediateModeWritesAtOnceAndKeepsEditingWhenItCannot)

@@ -91,6 +91,17 @@ TEST_F(OdbcDriver, BlocksOfRowsComeWholeAndInOrder)
     }
 }
 
+TEST_F(OdbcDriver, TextThatIsNotSentAsUtf8IsReadAsWideCharacters)
+{
+    Connection connection;
+    connection.setConnectionString(database.connectionString() + ";CHARSET=latin1");
+    connection.open();
+    for (const int count : {1, 2047, 2048, 50'000}) {
+        const QString sql = QString("SELECT REPEAT('é', %1)").arg(count);
+        EXPECT_TRUE(connection.scalar(sql) == QString(count, u'é')) << count;
+    }
+}
+
 TEST_F(OdbcDriver, TheSessionNeverCutsOrClampsAValue)
 {
     database.execute("CREATE TABLE t (code VARCHAR(3) CHARSET latin1, n TINYINT, day DATE) ENGINE = MyISAM");
@@ -114,6 +125,11 @@ TEST_F(OdbcDriver, ABatchIsRunToItsEnd)
     EXPECT_THAT([&] { connection.scalar(late); }, failsAs(Kind::Refused, "Duplicate"));
     EXPECT_THAT([&] { connection.execute(late); }, failsAs(Kind::Refused, "Duplicate"));
     EXPECT_EQ(connection.scalar("SELECT COUNT(*) FROM t"), 3);
+
+    // One statement each, for all their semicolons.
+    database.execute("CREATE TRIGGER twice BEFORE INSERT ON t FOR EACH ROW BEGIN SET NEW.id = 2 * NEW.id; END");
+    database.execute("IF 1 THEN INSERT INTO t VALUES (5); END IF");
+    EXPECT_EQ(connection.scalar("SELECT MAX(id) FROM t"), 10);
 }
 
 TEST_F(OdbcDriver, ASlowQueryTimesOutAndTheConnectionLivesOn)
