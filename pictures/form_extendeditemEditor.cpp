@@ -153,6 +153,7 @@ void TfrmExtendedItemEditor::setDataset(DataSet& items)
     m_handler->SetDataset(items);
     m_tabs->setTabVisible(m_tabs->indexOf(m_gallery), m_handler->supportsMultipleImages());
     m_loadOnShow = true;
+    triggerRecordChanged();
     refreshPicturePath();
 }
 
@@ -213,7 +214,7 @@ bool TfrmExtendedItemEditor::itemsAreOpen() const
 
 bool TfrmExtendedItemEditor::canTakePicture() const
 {
-    return itemsAreOpen() && !m_items->isEmpty() && m_handler->IsActive();
+    return !m_suspended && itemsAreOpen() && !m_items->isEmpty() && m_handler->IsActive();
 }
 
 QString TfrmExtendedItemEditor::itemText(const QString& fieldName) const

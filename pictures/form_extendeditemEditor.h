@@ -29,7 +29,7 @@ public:
 
     /// To be called after creation and after every reload. Throws when the POS's configuration is unreadable.
     void setDataset(DataSet& items);
-    /// To be called after every move to another item, and after every reload.
+    /// To be called after every move to another item.
     void triggerRecordChanged();
     void tablePropertiesUpdated();
 

@@ -239,8 +239,13 @@ void TSGIF::readImage(Input& input)
     if (symbolSize < 2 || symbolSize > 8)
         fail(Result::BadSymbolSize);
     LzwTable table(symbolSize);
-    for (int code = input.code(table.codeWidth()); code != table.endCode(); code = input.code(table.codeWidth()))
-        addPixels(table.expand(code));
+    for (int code = input.code(table.codeWidth()); code != table.endCode(); code = input.code(table.codeWidth())) {
+        const QByteArrayView pixels = table.expand(code);
+        // Surplus pixels are of no use, and a small file can hold billions of them.
+        if (!pixels.isEmpty() && m_currentY >= m_height)
+            return;
+        addPixels(pixels);
+    }
 }
 
 void TSGIF::addPixels(QByteArrayView pixels)

@@ -56,6 +56,11 @@ bool isWholeGif(const QByteArray& data)
     return endOfSubBlocks(at + 11 + colourTableSize(at + 9)) <= data.size();
 }
 
+QSize gifScreenSize(const QByteArray& data)
+{
+    return {byteAt(data, 6) | byteAt(data, 7) << 8, byteAt(data, 8) | byteAt(data, 9) << 8};
+}
+
 bool isWholeBmp(const QByteArray& data)
 {
     if (data.size() < 30)
@@ -112,7 +117,9 @@ public:
         m_reader.setDevice(&m_buffer);
         m_reader.setFormat(codec.name);
         m_reader.setAutoDetectImageFormat(false);
-        const QSize size = m_reader.size();
+        QSize size = m_reader.size();
+        if (encoding == ImageEncoding::Gif) // Qt may announce a small frame and still allocate the whole screen.
+            size = size.expandedTo(gifScreenSize(data));
         if (qint64(size.width()) * size.height() <= codec.maxPixelsPerByte * data.size())
             m_size = size;
     }
@@ -162,14 +169,15 @@ QImage decodeImage(const QByteArray& data, ImageEncoding encoding, QSize box)
     Reader reader(data, encoding);
     if (reader.size().isEmpty())
         return {};
-    const QSize size = box.isValid() ? fittedSize(reader.size(), box) : reader.size();
-    if (size == reader.size())
+    if (!box.isValid() || fittedSize(reader.size(), box) == reader.size())
         return reader.read();
     // Only JPEG can shrink while it decodes, which spares most of the work.
     if (encoding == ImageEncoding::Jpeg)
-        return reader.read(size);
+        return reader.read(fittedSize(reader.size(), box));
     const QImage whole = reader.read();
-    return whole.isNull() ? whole : whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (whole.isNull())
+        return {};
+    return whole.scaled(fittedSize(whole.size(), box), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 bool isDecodable(const QByteArray& data, ImageEncoding encoding)

@@ -52,7 +52,7 @@ TEST_F(PictureDirectories, EachRmsSourceOutranksTheOneBefore)
     expectFound("RMSSO", "mine", pathCustom);
 
     expectFound("POS", "hq", pathPOS);
-    expectFound("rmsso", "home/Pictures/Brisklane", pathUnknown);
+    expectFound("rmshq", "home/Pictures/Brisklane", pathUnknown);
 }
 
 TEST_F(PictureDirectories, DatabaseEditionsNeedNoneUnlessTheUserChoseOne)

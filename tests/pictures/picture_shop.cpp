@@ -59,7 +59,6 @@ void PictureShop::Reload()
     items.close();
     items.open();
     panel->setDataset(items);
-    panel->triggerRecordChanged();
 }
 
 void PictureShop::openPanel(const QString& editionCode, const QString& itemQuery)

@@ -1,6 +1,7 @@
 #include "tests/pictures/test_pictures.h"
 
 #include <QBuffer>
+#include <QMap>
 #include <QRandomGenerator>
 
 namespace velmark::test {

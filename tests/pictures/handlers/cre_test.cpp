@@ -50,7 +50,6 @@ TEST_F(CrePictures, TheGalleryAddsReordersAndDeletes)
     EXPECT_EQ(galleryColours(), QStringList({"red", "green", "blue"}));
     waitForRefresh();
     EXPECT_EQ(shownPicture(), "red");
-    showAndActivate(*panel);
 
     showTab("Properties");
     user.expectChoice(blue);
