@@ -1,5 +1,6 @@
 #include "pictures/handlers/unit_imgHandlerCRE.h"
 
+#include "dao/plugins/sql_text.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "platform/ui/prompt.h"
@@ -16,9 +17,9 @@ namespace {
 constexpr char itemField[] = "ItemNum";
 constexpr int primaryPosition = 0;
 
-QString quoted(QString text)
+QString quoted(const QString& text)
 {
-    return '\'' + text.replace('\'', "''") + '\'';
+    return sql::enclosed(text, '\'', '\'');
 }
 
 /// The condition that a row's location ends in the text, whatever characters that holds.

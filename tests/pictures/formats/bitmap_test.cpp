@@ -127,8 +127,11 @@ TEST(UniBitmap, TakesQtsPicturesAndRefusesEmptyOnes)
 // The fixtures were made with ImageMagick.
 TEST(Gif, DecodesAsQtDoes)
 {
-    for (const char* name : {"photo.gif", "two-colours.gif", "interlaced.gif", "interlaced-low.gif", "animated.gif"})
+    for (const char* name : {"photo.gif", "two-colours.gif", "interlaced.gif", "animated.gif"})
         EXPECT_EQ(rgb(TSGIFBitmap().LoadFromStream(fixture(name))), rgb(QImage::fromData(fixture(name)))) << name;
+    // Qt decodes an interlaced image of three rows wrongly, so this one is held against ImageMagick's own reading.
+    EXPECT_EQ(rgb(TSGIFBitmap().LoadFromStream(fixture("interlaced-low.gif"))),
+              rgb(QImage::fromData(fixture("interlaced-low.png"))));
 }
 
 TEST(Gif, TheTransparentColourIsThatOfTheNamedIndex)
