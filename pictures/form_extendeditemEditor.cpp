@@ -1,0 +1,430 @@
+#include "pictures/form_extendeditemEditor.h"
+
+#include "pictures/formats/picture_formats.h"
+#include "pictures/handlers/handler_choice.h"
+#include "pictures/item_picture_box.h"
+#include "pictures/picture_gallery.h"
+#include "pictures/picture_naming.h"
+#include "platform/ui/data_editors.h"
+#include "platform/ui/prompt.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace velmark {
+
+namespace {
+
+using enum TVELSourceFilename;
+
+constexpr std::chrono::milliseconds pictureDelay{300};
+constexpr char descriptionCaption[] = "Extended Description";
+constexpr char notesField[] = "Notes";
+
+QString descriptionFieldOf(const DataSet& dataSet)
+{
+    for (const char* name : {"BlobD", "ExtendedDescription", notesField}) {
+        if (dataSet.findField(name))
+            return name;
+    }
+    return {};
+}
+
+QStringList localFiles(const QMimeData& dropped)
+{
+    QStringList fileNames;
+    for (const QUrl& url : dropped.urls()) {
+        if (url.isLocalFile())
+            fileNames << url.toLocalFile();
+    }
+    return fileNames;
+}
+
+/// Always as a copy: after a move, the file manager would delete the user's file.
+void acceptAsCopy(QDropEvent& event)
+{
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
+void showChoice(QAction& action, const QString& caption, bool chosen, const QString& path)
+{
+    action.setCheckable(true);
+    action.setChecked(chosen);
+    action.setText(chosen ? QString("%1 (%2)").arg(caption, QDir::toNativeSeparators(path).replace('&', "&&"))
+                          : caption);
+}
+
+} // namespace
+
+TfrmExtendedItemEditor::TfrmExtendedItemEditor(ItemEditorHost& host, QWidget* parent)
+    : QWidget(parent)
+    , m_host(host)
+    , m_trace(std::bind_front(&ItemEditorHost::DebugLog, &host))
+    , m_handler(createPictureHandler(host, std::bind_front(&TfrmExtendedItemEditor::getDestCopyFilename, this)))
+    , m_tabs(new QTabWidget)
+    , m_pictureBox(new ItemPictureBox)
+    , m_descriptionBox(new QGroupBox(descriptionCaption))
+    , m_gallery(new PictureGallery(m_trace))
+{
+    setObjectName("frmExtendedItemEditor");
+    setWindowTitle("Extended item support");
+    setAcceptDrops(true);
+
+    m_tabs->setObjectName("tabs");
+    m_tabs->addTab(createPropertiesTab(), "Properties");
+    createGallery();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(m_tabs);
+    connect(m_tabs, &QTabWidget::currentChanged, this, guarded([this] { tabsChange(); }));
+
+    m_pictureTimer.setSingleShot(true);
+    m_pictureTimer.setInterval(pictureDelay);
+    connect(&m_pictureTimer, &QTimer::timeout, this, guarded([this] { tmrLoadPictureTimer(); }));
+
+    const ItemEditorHost::PictureDirectoryMenu menu = m_host.pictureDirectoryMenu();
+    connect(&menu.autoDetect, &QAction::triggered, this, guarded([this] { autoDetectPicturePath(); }));
+    connect(&menu.customPath, &QAction::triggered, this, guarded([this] { chooseCustomPicturePath(); }));
+}
+
+TfrmExtendedItemEditor::~TfrmExtendedItemEditor()
+{
+    // A handler's own memo saves through the handler when it loses the focus, so the widgets must go first.
+    m_memo->clearFocus();
+    m_tabs->disconnect(this);
+    delete m_tabs;
+}
+
+QWidget* TfrmExtendedItemEditor::createPropertiesTab()
+{
+    m_pictureBox->setObjectName("grpTop");
+    connect(m_pictureBox, &ItemPictureBox::pictureClicked, this, guarded([this] { imgProductClick(); }));
+    m_descriptionBox->setObjectName("grpExtended");
+    createMemo();
+
+    auto* tab = new QWidget;
+    tab->setObjectName("tabProperties");
+    auto* layout = new QVBoxLayout(tab);
+    layout->setSpacing(7);
+    layout->addWidget(m_pictureBox);
+    layout->addWidget(m_descriptionBox, 1);
+    layout->addStretch();
+    return tab;
+}
+
+void TfrmExtendedItemEditor::createMemo()
+{
+    m_memo = m_handler->createCustomExtendedDescControl(m_descriptionBox);
+    if (!m_memo)
+        m_memo = new DataMemo(m_descriptionBox);
+    m_memo->setObjectName("mmoExtendedDescription");
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo->setTabChangesFocus(true);
+    m_memo->setAcceptDrops(false); // A file dropped here is a picture for the item, not a name to type in.
+    m_memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_memo, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { m_host.extendedDescMenu().popup(m_memo->viewport()->mapToGlobal(at)); });
+
+    auto* layout = new QVBoxLayout(m_descriptionBox);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(m_memo);
+}
+
+void TfrmExtendedItemEditor::createGallery()
+{
+    m_gallery->setObjectName("productImages");
+    m_gallery->setFrameShape(QFrame::NoFrame);
+    connect(m_gallery, &PictureGallery::addRequested, this, guarded([this] { addImage({}); }));
+    connect(m_gallery, &PictureGallery::deleteRequested, this, guarded([this] { deleteSelectedImage(); }));
+    m_tabs->setTabVisible(m_tabs->addTab(m_gallery, "Images"), false);
+}
+
+void TfrmExtendedItemEditor::setDataset(DataSet& items)
+{
+    if (m_items)
+        m_items->disconnect(this);
+    m_items = &items;
+    connect(&items, &DataSet::dataChanged, this, &TfrmExtendedItemEditor::dsItemsDataChange);
+    m_handler->SetDataset(items);
+    m_tabs->setTabVisible(m_tabs->indexOf(m_gallery), m_handler->supportsMultipleImages());
+    m_loadOnShow = true;
+    triggerRecordChanged();
+    refreshPicturePath();
+}
+
+void TfrmExtendedItemEditor::triggerRecordChanged()
+{
+    if (itemsAreOpen())
+        m_handler->triggerRecordChanged(*m_memo);
+    if (const DataSet* source = m_memo->dataSet()) {
+        const QString field = descriptionFieldOf(*source);
+        if (field != m_memo->dataField()) {
+            m_memo->setDataField(field);
+            m_descriptionBox->setTitle(field == notesField ? notesField : descriptionCaption);
+        }
+    }
+    m_descriptionBox->setVisible(!m_memo->dataField().isEmpty());
+}
+
+void TfrmExtendedItemEditor::tablePropertiesUpdated()
+{
+    m_handler->reloadTableProperties();
+    m_pictureIsStale = true;
+}
+
+void TfrmExtendedItemEditor::suspendPictures()
+{
+    m_suspended = true;
+    m_pictureTimer.stop();
+    m_pictureBox->clear();
+    m_pictureIsStale = true;
+}
+
+void TfrmExtendedItemEditor::resumePictures()
+{
+    m_suspended = false;
+    dsItemsDataChange();
+}
+
+void TfrmExtendedItemEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_loadOnShow, false))
+        runGuarded([this] { loadItemPicture(); });
+}
+
+void TfrmExtendedItemEditor::tabsChange()
+{
+    emit widthRequested(0);
+    if (isGalleryActive())
+        loadGallery();
+}
+
+// The current item
+
+bool TfrmExtendedItemEditor::itemsAreOpen() const
+{
+    return m_items && m_items->isOpen();
+}
+
+bool TfrmExtendedItemEditor::canTakePicture() const
+{
+    return !m_suspended && itemsAreOpen() && !m_items->isEmpty() && m_handler->IsActive();
+}
+
+QString TfrmExtendedItemEditor::itemText(const QString& fieldName) const
+{
+    const Field* field = m_items->findField(fieldName);
+    return field ? field->asString() : QString();
+}
+
+QString TfrmExtendedItemEditor::itemKey() const
+{
+    return (*m_items)[m_host.itemFields().primaryKey].asString();
+}
+
+QString TfrmExtendedItemEditor::getDestCopyFilename(const QString& sourceFile, TVELSourceFilename rule) const
+{
+    const ItemEditorHost::ItemFields fields = m_host.itemFields();
+    return destinationFileName(sourceFile, rule,
+                               {.convention = m_host.imageNamingConvention(),
+                                .lookupCode = itemText(fields.sku),
+                                .description = itemText(fields.description),
+                                .key = itemText(fields.primaryKey),
+                                .pictureCount = isGalleryActive() ? m_gallery->count() : 0,
+                                .directory = m_pictureDirectory.path});
+}
+
+// The picture directory
+
+void TfrmExtendedItemEditor::refreshPicturePath()
+{
+    m_pictureDirectory = GetPOSPictureDirectory(m_host.editionCode(), m_trace);
+    m_trace("PicturePathType: " + QString::number(int(m_pictureDirectory.type)));
+    showPicturePath();
+    m_handler->SetPOSPictureDirectory(m_pictureDirectory.path);
+    m_lastPictureDirectory = m_pictureDirectory.path;
+    m_pictureIsStale = true;
+    dsItemsDataChange();
+}
+
+void TfrmExtendedItemEditor::showPicturePath()
+{
+    const ItemEditorHost::PictureDirectoryMenu menu = m_host.pictureDirectoryMenu();
+    const bool isCustom = m_pictureDirectory.type == blPOSPathType::pathCustom;
+    menu.menu.menuAction()->setVisible(m_pictureDirectory.type != blPOSPathType::pathNotApplicable);
+    showChoice(menu.autoDetect, "Auto Detect", !isCustom, m_pictureDirectory.path);
+    showChoice(menu.customPath, "Custom Path", isCustom, m_pictureDirectory.path);
+}
+
+void TfrmExtendedItemEditor::chooseCustomPicturePath()
+{
+    showPicturePath(); // The click has moved the check mark, and nothing is decided yet.
+    const QString folder = prompt::chooseFolder(this, "Select Custom Product Picture Path", m_pictureDirectory.path);
+    if (folder.isEmpty())
+        return;
+    m_trace("Setting customer picture path: " + folder);
+    setCustomPictureDirectory(m_host.editionCode(), folder);
+    refreshPicturePath();
+}
+
+void TfrmExtendedItemEditor::autoDetectPicturePath()
+{
+    showPicturePath();
+    if (removeCustomPictureDirectory(m_host.editionCode()))
+        refreshPicturePath();
+}
+
+// The item's picture
+
+void TfrmExtendedItemEditor::dsItemsDataChange()
+{
+    if (!m_suspended)
+        restartPictureTimer();
+}
+
+void TfrmExtendedItemEditor::restartPictureTimer()
+{
+    m_pictureTimer.start();
+}
+
+void TfrmExtendedItemEditor::tmrLoadPictureTimer()
+{
+    loadItemPicture();
+    if (isGalleryActive())
+        loadGallery();
+}
+
+void TfrmExtendedItemEditor::loadItemPicture()
+{
+    m_trace("Item picture has changed...");
+    if (!itemsAreOpen())
+        return;
+    const bool active = m_handler->IsActive();
+    m_pictureBox->setVisible(active);
+    if (!active)
+        return;
+
+    if (m_items->isEmpty()) {
+        m_pictureBox->clear();
+        m_trace("No item records so there's no picture!  Clearing image..");
+        m_pictureIsStale = true;
+        return;
+    }
+    if (std::exchange(m_pictureIsStale, false)) {
+        // After a reset, a handler reports no change for an item without a picture key.
+        m_handler->Reset();
+        m_pictureBox->showNoPicture();
+    }
+    if (std::optional<QByteArray> data; m_handler->imageHasChanged(data))
+        showItemPicture(data);
+}
+
+void TfrmExtendedItemEditor::showItemPicture(const std::optional<QByteArray>& data)
+{
+    if (!data) {
+        m_pictureBox->showNoPicture();
+        m_trace("FAILED: Image does not exist (imagedatastream was nil)!");
+        return;
+    }
+    m_trace(m_pictureBox->LoadImagePreview(*data) ? "SUCCESS" : "FAILED: LoadImagePreview returned false");
+    m_trace("Loading Item Picture...");
+}
+
+void TfrmExtendedItemEditor::imgProductClick()
+{
+    if (!canTakePicture())
+        return;
+    const QString chosen = m_handler->selectNewPicture(m_lastPictureDirectory);
+    if (const QDir directory = QFileInfo(chosen).dir(); chosen.size() > 1 && directory.exists())
+        m_lastPictureDirectory = directory.path();
+    m_pictureIsStale = true;
+    restartPictureTimer();
+}
+
+bool TfrmExtendedItemEditor::setItemPicture(const QString& fileName, TVELSourceFilename rule)
+{
+    if (!canTakePicture())
+        return false;
+    const bool stored = m_handler->setProductPictureByFilename(fileName, rule);
+    m_pictureIsStale = true;
+    restartPictureTimer();
+    return stored;
+}
+
+// Dropped files
+
+void TfrmExtendedItemEditor::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!localFiles(*event->mimeData()).isEmpty())
+        acceptAsCopy(*event);
+}
+
+void TfrmExtendedItemEditor::dragMoveEvent(QDragMoveEvent* event)
+{
+    acceptAsCopy(*event);
+}
+
+void TfrmExtendedItemEditor::dropEvent(QDropEvent* event)
+{
+    acceptAsCopy(*event);
+    // The file manager is frozen until the drop returns, and storing a picture may ask a question.
+    QTimer::singleShot(0, this, guarded([this, names = localFiles(*event->mimeData())] { AcceptFiles(names); }));
+}
+
+void TfrmExtendedItemEditor::AcceptFiles(const QStringList& fileNames)
+{
+    if (isGalleryActive()) {
+        for (const QString& fileName : fileNames) {
+            if (isLoadablePicture(fileName))
+                addImage(fileName);
+        }
+    } else if (const QString first = fileNames.value(0); isLoadablePicture(first)) {
+        if (setItemPicture(first, velAllowSourceFilename))
+            m_host.DoMoveNext();
+    }
+}
+
+// The gallery
+
+bool TfrmExtendedItemEditor::isGalleryActive() const
+{
+    return m_tabs->currentWidget() == m_gallery;
+}
+
+void TfrmExtendedItemEditor::loadGallery()
+{
+    m_gallery->clearViewer();
+    if (itemsAreOpen() && m_handler->IsActive())
+        m_handler->getPictures(itemKey(), m_gallery->loadPictureCallback());
+}
+
+void TfrmExtendedItemEditor::addImage(const QString& fileName)
+{
+    if (!canTakePicture())
+        return;
+    m_handler->addImage(itemKey(), fileName, m_gallery->loadPictureCallback(), velAllowSourceFilename);
+    // An item's first picture becomes its primary one, and not every handler delivers that.
+    m_pictureIsStale = true;
+    restartPictureTimer();
+}
+
+void TfrmExtendedItemEditor::deleteSelectedImage()
+{
+    // Taken first: the timer may refill the gallery while the question is open.
+    const std::optional<TPhotoInfo> photo = m_gallery->selectedPhoto();
+    if (!photo || !prompt::confirm(this, "Confirm Deletion", "Are you sure you want to delete the selected photo?"))
+        return;
+    if (!m_handler->deleteImage(*photo))
+        return;
+    m_gallery->removePhoto(photo->PhotoID);
+    m_pictureIsStale = true;
+    loadItemPicture();
+}
+
+} // namespace velmark

@@ -1,0 +1,166 @@
+#include "pictures/handlers/unit_imgHandlerBase.h"
+
+#include "pictures/formats/picture_formats.h"
+#include "platform/system/files.h"
+#include "platform/system/folders.h"
+#include "platform/ui/data_editors.h"
+#include "platform/ui/prompt.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+
+namespace velmark {
+
+namespace {
+constexpr char openCaption[] = "Open Picture";
+}
+
+TimgHandlerBase::TimgHandlerBase(ItemEditorHost& host, TGetDestCopyFilenameProc getDestCopyFilename)
+    : m_host(host)
+    , m_getDestCopyFilename(std::move(getDestCopyFilename))
+{}
+
+void TimgHandlerBase::SetDataset(DataSet& items)
+{
+    m_items = &items;
+}
+
+void TimgHandlerBase::getPictures(const QString&, const TLoadPictureCallback&) {}
+
+int TimgHandlerBase::addImage(const QString&, const QString&, const TLoadPictureCallback&, TVELSourceFilename)
+{
+    return -1;
+}
+
+bool TimgHandlerBase::deleteImage(const TPhotoInfo&)
+{
+    return false;
+}
+
+DataMemo* TimgHandlerBase::createCustomExtendedDescControl(QWidget*)
+{
+    return nullptr;
+}
+
+void TimgHandlerBase::triggerRecordChanged(DataMemo& memo)
+{
+    DataSet& items = Dataset();
+    if (memo.dataSet() != &items)
+        memo.setDataSet(&items);
+    memo.setEnabled(items.isOpen() && !items.isEmpty());
+}
+
+QString TimgHandlerBase::getChecksumFromStream(const QByteArray& data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex().toUpper();
+}
+
+QString TimgHandlerBase::GetDestCopyFilename(const QString& sourceFile, TVELSourceFilename rule) const
+{
+    return m_getDestCopyFilename(sourceFile, rule);
+}
+
+DataSet& TimgHandlerBase::Dataset() const
+{
+    if (!m_items)
+        throw Error("The item list is not loaded");
+    return *m_items;
+}
+
+bool TimgHandlerBase::hasItemField(const QString& name) const
+{
+    return m_items && m_items->isOpen() && m_items->findField(name);
+}
+
+void TimgHandlerBase::postItemField(const QString& name, const QVariant& value) const
+{
+    DataSet& items = Dataset();
+    items.edit();
+    items[name].setValue(value);
+    items.post();
+}
+
+bool TimgHandlerBase::pictureKeyChanged(const QString& key)
+{
+    return std::exchange(m_lastPicture, key) != key;
+}
+
+QString TimgHandlerBase::selectPictureFile(const QString& initialDirectory, const QString& initialName)
+{
+    const QString start = initialName.isEmpty() ? initialDirectory : QDir(initialDirectory).filePath(initialName);
+    const QString chosen = prompt::chooseFile(nullptr, openCaption, start, pictureFileFilter());
+    if (!chosen.isEmpty())
+        setProductPictureByFilename(chosen, TVELSourceFilename::velAllowSourceFilename);
+    return chosen;
+}
+
+QString TimgHandlerBase::askForPictureFile() const
+{
+    return prompt::chooseFile(nullptr, openCaption, m_pictureDirectory, "Image Files (*.gif *.jpg *.jpeg *.png)");
+}
+
+QString TimgHandlerBase::existingOrChosenFile(const QString& fileName) const
+{
+    if (QFileInfo(fileName).isFile()) {
+        DebugLog("addImage: Filename: " + fileName);
+        return fileName;
+    }
+    DebugLog("addImage: filename is blank, exiting..");
+    const QString chosen = askForPictureFile();
+    return QFileInfo(chosen).isFile() ? chosen : QString();
+}
+
+QString TimgHandlerBase::pathInPictureDirectory(const QString& storedName) const
+{
+    const QString name = QDir::cleanPath("./" + folders::fromStoredPath(storedName));
+    return name == ".." || name.startsWith("../") ? QString() : m_pictureDirectory + name;
+}
+
+bool TimgHandlerBase::liesInPictureDirectory(const QString& fileName) const
+{
+    const QString directory = QDir(m_pictureDirectory).canonicalPath();
+    return !directory.isEmpty()
+           && QFileInfo(fileName).dir().canonicalPath().compare(directory, folders::pathCaseSensitivity()) == 0;
+}
+
+std::optional<QByteArray> TimgHandlerBase::readPictureFile(const QString& path) const
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    try {
+        return files::read(path);
+    } catch (const Error& error) {
+        DebugLog(error.message());
+        return QByteArray();
+    }
+}
+
+bool TimgHandlerBase::copyToPictureDirectory(const QString& fileName, const QString& destName) const
+{
+    const QString target = m_pictureDirectory + destName;
+    try {
+        const QByteArray content = files::read(fileName);
+        if (QFileInfo(target).isFile())
+            removeReadOnly(target);
+        files::write(target, content);
+        return true;
+    } catch (const Error& error) {
+        DebugLog("GetLastError returns: " + error.message());
+        return false;
+    }
+}
+
+void TimgHandlerBase::showCopyFailure() const
+{
+    prompt::message(nullptr, "Unable to Copy Image to \n\n" + QDir::toNativeSeparators(m_pictureDirectory)
+                                 + "\n\nCheck permissions to ensure it's writeable");
+}
+
+void TimgHandlerBase::removeReadOnly(const QString& fileName) const
+{
+    DebugLog("removeReadOnly: begin");
+    files::clearProtection(fileName);
+    DebugLog("removeReadOnly: end");
+}
+
+} // namespace velmark

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "pictures/handlers/unit_imgHandlerBase.h"
+
+namespace velmark {
+
+/// One picture per item: a file in the picture directory that the item's PictureName names.
+class TimgHandlerRMS : public TimgHandlerBase
+{
+public:
+    using TimgHandlerBase::TimgHandlerBase;
+
+    bool IsActive() override;
+    bool imageHasChanged(std::optional<QByteArray>& imageData) override;
+    bool setProductPictureByFilename(const QString& fileName, TVELSourceFilename rule) override;
+    QString selectNewPicture(const QString& initialDirectory) override;
+
+private:
+    QString pictureName() const;
+    bool copyPicture(const QString& fileName, const QString& destName) const;
+};
+
+} // namespace velmark
