@@ -1,18 +1,17 @@
 #pragma once
 
 #include "platform/data/connection.h"
+#include "platform/data/edit_log.h"
 #include "platform/data/field.h"
 
-#include <QFlags>
+#include <QHash>
 #include <QObject>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace velmark {
 
-class EditLog;
 class RowWriter;
 
 /// How a table's row is found from a dataset's row: each key column with the field that holds its value.
@@ -198,14 +197,18 @@ private:
     void assign(Field& field, const QVariant& value);
     int currentRow() const { return m_position < 0 ? -1 : m_view[m_position]; }
     void requireOpen() const;
+    void requireRow() const;
     void createFields(std::vector<FieldDef> columns);
-    std::vector<FieldDef> columns() const;
+    QHash<int, int> findAgain(std::vector<int> rows, const RowStore& fresh) const;
     RowWriter writer() const;
-    void writeNow(int row);
-    void dropCurrentRow();
+    void writeNow(int row, RowEdit::Action action);
+    void dropCurrentRow(int nextPosition);
+    void rearrange(const QString& order, const QString& filter, StatusFilter status);
     std::vector<int> arrange(const QString& order, const QString& filter, StatusFilter status) const;
     void showRows(std::vector<int> view, int currentRow = -1);
-    bool goToRow(int row);
+    bool changesTheView(const std::vector<int>& pendingRows) const;
+    void goToRow(int row);
+    void announceBatchEnd(bool rowsMove);
     void announceReset();
     void announceChange(int first, int last);
     void announceScroll();
@@ -221,13 +224,14 @@ private:
     State m_state = State::Closed;
     std::vector<std::unique_ptr<Field>> m_fields;
     RowStore m_store;
-    std::unique_ptr<EditLog> m_edits;
+    EditLog m_edits;
 
     QString m_sort;
     QString m_filter;
     StatusFilter m_statusFilter = StatusFilter::None;
     std::vector<int> m_view;
     int m_position = -1;
+    int m_positionBeforeInsert = -1;
 
     int m_locks = 0;
     bool m_resetWhileLocked = false;

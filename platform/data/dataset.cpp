@@ -1,0 +1,723 @@
+#include "platform/data/dataset.h"
+
+#include "platform/data/row_filter.h"
+#include "platform/data/row_order.h"
+#include "platform/data/row_writer.h"
+#include "platform/data/values.h"
+
+#include <QMultiHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace velmark {
+
+namespace {
+
+using Action = RowEdit::Action;
+using Kind = DatabaseError::Kind;
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+/// The table of a query that reads only one, for the drivers that do not name a column's table.
+QString soleTable(const QString& sql)
+{
+    static const QRegularExpression from(R"re(\bFROM\s+(?:\[([^\]]+)\]|"([^"]+)"|`([^`]+)`|(\w++))(?![.\]]))re"
+                                         R"re((?!(?:\s+AS)?(?:\s+\w+)?\s*,))re",
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression several(R"(\b(JOIN|UNION)\b)", QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = from.match(sql);
+    return match.hasMatch() && !sql.contains(several) ? match.captured(match.lastCapturedIndex()) : QString();
+}
+
+void overlay(FieldDef& column, const FieldDef& stated)
+{
+    if (stated.type != FieldType::Unknown)
+        column.type = stated.type;
+    if (stated.size != 0)
+        column.size = stated.size;
+    if (!stated.table.isEmpty()) {
+        column.table = stated.table;
+        column.column = stated.column;
+    }
+    column.generated |= stated.generated;
+    column.readOnly |= stated.readOnly;
+}
+
+bool isShown(const RowEdit* edit, DataSet::StatusFilter status)
+{
+    switch (status) {
+    case DataSet::StatusFilter::None:
+        break;
+    case DataSet::StatusFilter::Pending:
+        return edit && edit->action != Action::None;
+    case DataSet::StatusFilter::Written:
+        return edit && edit->outcome == RowEdit::Outcome::Written;
+    case DataSet::StatusFilter::Conflicting:
+        return edit && edit->outcome == RowEdit::Outcome::Conflict;
+    }
+    return !edit || (edit->action == Action::None ? !edit->absent : edit->action != Action::Delete);
+}
+
+void appendValue(ColumnStore& column, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return column.appendNull();
+    case QMetaType::Bool:
+    case QMetaType::LongLong:
+        return column.appendInteger(value.toLongLong());
+    case QMetaType::Double:
+        return column.appendReal(value.toDouble());
+    case QMetaType::QDateTime:
+        return column.appendText(values::sqlText(value.toDateTime()).toStdString());
+    default:
+        return column.appendText(value.toString().toStdString());
+    }
+}
+
+/// False only when a stored text cannot begin with the ASCII `prefix`, in any case; spares decoding most rows.
+bool mayStartWith(const ColumnStore& column, int row, std::string_view prefix)
+{
+    if (column.kind(row) != ColumnStore::Kind::Text)
+        return true;
+    const std::string_view text = column.bytes(row);
+    for (std::size_t index = 0; index < prefix.size(); ++index) {
+        if (index == text.size())
+            return false;
+        if ((text[index] | prefix[index]) & 0x80)
+            return true;
+        if ((text[index] | 0x20) != (prefix[index] | 0x20))
+            return false;
+    }
+    return true;
+}
+
+QString identityOf(const std::vector<int>& columns, const std::function<QVariant(int)>& value)
+{
+    QString identity;
+    for (const int column : columns) {
+        const QVariant part = value(column);
+        identity += part.typeId() == QMetaType::QByteArray ? part.toByteArray().toHex() : part.toString();
+        identity += QChar::Null;
+    }
+    return identity;
+}
+
+/// The entry of a row that has just been read again: pending changes are still checked against the old values.
+RowEdit carriedOver(RowEdit edit, const RowWriter::Baseline& oldValue)
+{
+    edit.absent = false;
+    edit.stored.clear();
+    for (const auto& change : edit.pending)
+        edit.stored.set(change.column, oldValue(change.column));
+    return edit;
+}
+
+RowWriter::Result write(RowWriter& writer, Action action, const Changes& changes, const RowWriter::Baseline& baseline)
+{
+    if (action == Action::Insert)
+        return writer.insert(changes);
+    return action == Action::Delete ? writer.remove(baseline) : writer.update(changes, baseline);
+}
+
+} // namespace
+
+DataSet::DataSet(Connection& connection, QString commandText, QObject* parent)
+    : QObject(parent)
+    , m_connection(connection)
+    , m_commandText(std::move(commandText))
+{}
+
+DataSet::~DataSet()
+{
+    // Views hold on to the fields.
+    if (isOpen()) {
+        m_state = State::Closed;
+        m_fields.clear();
+        m_locks = 0;
+        showRows({});
+    }
+}
+
+void DataSet::defineField(const FieldDef& def)
+{
+    defineCalculatedField(def, {});
+}
+
+void DataSet::defineCalculatedField(const FieldDef& def, Field::Calculation calculation)
+{
+    if (std::ranges::none_of(m_definitions, [&](const Definition& d) { return sameName(d.def.name, def.name); }))
+        m_definitions.push_back({def, std::move(calculation)});
+}
+
+void DataSet::defineKey(const TableKey& key)
+{
+    m_keys.push_back(key);
+}
+
+void DataSet::clearDefinitions()
+{
+    m_definitions.clear();
+    m_keys.clear();
+}
+
+void DataSet::open()
+{
+    if (isOpen())
+        return;
+    std::vector<int> view;
+    try {
+        createFields(m_connection.query(m_commandText, m_parameters, m_store, m_timeout));
+        view = arrange(m_sort, m_filter, m_statusFilter);
+    } catch (...) {
+        m_fields.clear();
+        m_store = {};
+        throw;
+    }
+    m_state = State::Browse;
+    showRows(std::move(view));
+    emit afterOpen();
+}
+
+void DataSet::createFields(std::vector<FieldDef> columns)
+{
+    if (std::ranges::all_of(columns, &QString::isEmpty, &FieldDef::table)) {
+        const QString table = soleTable(m_commandText);
+        for (FieldDef& column : columns)
+            column.table = table;
+    }
+
+    for (FieldDef& column : columns) {
+        const QString name = column.name;
+        // A calculated field, or an earlier column, keeps the name.
+        const auto stated = std::ranges::find_if(m_definitions, [&](auto& d) { return sameName(d.def.name, name); });
+        const bool taken = findField(name) || (stated != m_definitions.end() && stated->calculation);
+        if (!taken && stated != m_definitions.end())
+            overlay(column, stated->def);
+        if (column.column.isEmpty())
+            column.column = name;
+        if (taken)
+            column.name = QString("%1_%2").arg(name).arg(fieldCount());
+        m_fields.push_back(std::make_unique<Field>(*this, column, fieldCount()));
+    }
+
+    for (const auto& [def, calculation] : m_definitions) {
+        if (calculation)
+            m_fields.push_back(std::make_unique<Field>(*this, def, fieldCount(), calculation));
+        else
+            field(def.name);
+    }
+}
+
+void DataSet::close()
+{
+    m_sort.clear();
+    if (!isOpen())
+        return;
+    m_state = State::Closed;
+    m_statusFilter = StatusFilter::None;
+    m_fields.clear();
+    m_store = {};
+    m_edits = {};
+
+    // Not even a lock may leave the views with fields that are gone.
+    const int locks = std::exchange(m_locks, 0);
+    showRows({});
+    m_locks = locks;
+    emit afterClose();
+}
+
+void DataSet::requery()
+{
+    if (!isOpen())
+        return open();
+    checkBrowseMode();
+
+    RowStore fresh;
+    m_connection.query(m_commandText, m_parameters, fresh, m_timeout);
+    if (fresh.columnCount() != m_store.columnCount())
+        throw DatabaseError(Kind::Other, "The columns of the query have changed.", m_commandText);
+
+    std::vector<int> kept = m_writeMode == WriteMode::Batch ? m_edits.rows() : std::vector<int>();
+    const QHash<int, int> found = findAgain(kept, fresh);
+    const int current = found.value(currentRow(), -1);
+
+    EditLog edits;
+    for (const int row : kept) {
+        RowEdit edit = *m_edits.find(row);
+        if (edit.action == Action::None && edit.outcome == RowEdit::Outcome::None)
+            continue;
+        if (const auto place = found.constFind(row); place != found.cend()) {
+            edits.put(*place, carriedOver(std::move(edit), [&](int column) { return storedValue(row, column); }));
+        } else {
+            edit.absent = true;
+            edits.put(fresh.appendRowFrom(m_store, row), std::move(edit));
+        }
+    }
+    m_store = std::move(fresh);
+    m_edits = std::move(edits);
+    showRows(arrange(m_sort, m_filter, m_statusFilter), current);
+    emit afterOpen();
+}
+
+/// Maps `rows`, and the current row, to the rows of `fresh` that have the same key.
+QHash<int, int> DataSet::findAgain(std::vector<int> rows, const RowStore& fresh) const
+{
+    if (currentRow() >= 0 && !std::ranges::binary_search(rows, currentRow()))
+        rows.push_back(currentRow());
+    const std::vector<int> key = rows.empty() ? std::vector<int>() : writer().identityColumns();
+    if (key.empty())
+        return {};
+
+    QMultiHash<QString, int> sought;
+    for (const int row : rows) {
+        const RowEdit* edit = m_edits.find(row);
+        if (!edit || edit->action != Action::Insert)
+            sought.insert(identityOf(key, [&](int column) { return storedValue(row, column); }), row);
+    }
+    QHash<int, int> found;
+    for (int row = 0; row < fresh.rowCount() && !sought.isEmpty(); ++row) {
+        const auto match =
+            sought.constFind(identityOf(key, [&](int column) { return fresh.column(column).value(row); }));
+        if (match != sought.cend()) {
+            found.insert(*match, row);
+            sought.erase(match);
+        }
+    }
+    return found;
+}
+
+Field& DataSet::field(const QString& name) const
+{
+    Field* found = findField(name);
+    if (!found)
+        throw DatabaseError(Kind::Other, QString("Field '%1' not found.").arg(name), m_commandText);
+    return *found;
+}
+
+Field* DataSet::findField(const QString& name) const
+{
+    const auto found = std::ranges::find_if(m_fields, [&](const auto& field) { return sameName(field->name(), name); });
+    return found == m_fields.end() ? nullptr : found->get();
+}
+
+QVariant DataSet::value(int row, const Field& field) const
+{
+    if (row < 0)
+        return {};
+    if (field.isCalculated())
+        return field.m_calculation({*this, row});
+
+    const int column = field.index();
+    const QVariant* own = isEditing() && row == currentRow() ? m_edits.buffer.find(column) : nullptr;
+    if (const RowEdit* edit = m_edits.find(row); edit && !own) {
+        own = edit->pending.find(column);
+        if (!own && m_statusFilter == StatusFilter::Conflicting)
+            own = edit->refused.find(column);
+    }
+    return own ? *own : values::typed(storedValue(row, column), field.type());
+}
+
+QVariant DataSet::storedValue(int row, int column) const
+{
+    const RowEdit* edit = m_edits.find(row);
+    const QVariant* stored = edit ? edit->stored.find(column) : nullptr;
+    return stored ? *stored : m_store.column(column).value(row);
+}
+
+void DataSet::moveTo(int position)
+{
+    checkBrowseMode();
+    position = std::min(std::max(position, 0), recordCount() - 1);
+    if (position != m_position) {
+        m_position = position;
+        announceScroll();
+    }
+}
+
+bool DataSet::next()
+{
+    const int before = m_position;
+    moveTo(before + 1);
+    return m_position > before;
+}
+
+bool DataSet::prior()
+{
+    const int before = m_position;
+    moveTo(before - 1);
+    return m_position < before;
+}
+
+bool DataSet::locate(const QString& fieldName, const QVariant& value, Match match)
+{
+    checkBrowseMode();
+    const Field& sought = field(fieldName);
+    const QString text = values::text(match == Match::PrefixIgnoreCase ? value : values::typed(value, sought.type()));
+    const std::string prefix = text.toStdString();
+    const bool isStoredText = !sought.isCalculated() && sought.kind() == FieldKind::String;
+
+    const auto found = std::ranges::find_if(m_view, [&](int row) {
+        if (isStoredText && !m_edits.find(row) && !mayStartWith(m_store.column(sought.index()), row, prefix))
+            return false;
+        const QString own = values::text(this->value(row, sought));
+        if (match == Match::PrefixIgnoreCase)
+            return own.startsWith(text, Qt::CaseInsensitive);
+        return own.compare(text, match == Match::Exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
+    });
+    if (found == m_view.end())
+        return false;
+    moveTo(int(found - m_view.begin()));
+    return true;
+}
+
+std::vector<Record> DataSet::records() const
+{
+    std::vector<Record> all;
+    all.reserve(m_view.size());
+    for (const int row : m_view)
+        all.push_back({*this, row});
+    return all;
+}
+
+void DataSet::setSort(const QString& order)
+{
+    rearrange(order, m_filter, m_statusFilter);
+}
+
+void DataSet::setFilter(const QString& expression)
+{
+    rearrange(m_sort, expression, m_statusFilter);
+}
+
+void DataSet::setStatusFilter(StatusFilter filter)
+{
+    rearrange(m_sort, m_filter, filter);
+}
+
+void DataSet::rearrange(const QString& order, const QString& filter, StatusFilter status)
+{
+    checkBrowseMode();
+    std::vector<int> view = isOpen() ? arrange(order, filter, status) : std::vector<int>();
+    m_sort = order;
+    m_filter = filter;
+    m_statusFilter = status;
+    if (isOpen())
+        showRows(std::move(view));
+}
+
+std::vector<int> DataSet::arrange(const QString& order, const QString& filter, StatusFilter status) const
+{
+    const RowFilter passes = filter.trimmed().isEmpty() ? RowFilter() : compileFilter(filter, *this);
+    std::vector<int> view;
+    view.reserve(m_store.rowCount());
+    for (int row = 0, count = m_store.rowCount(); row < count; ++row) {
+        if (isShown(m_edits.find(row), status) && (!passes || passes({*this, row})))
+            view.push_back(row);
+    }
+
+    const std::vector<SortTerm> terms = parseSortOrder(order);
+    for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
+        const Field& key = field(term->field);
+        if (!key.isCalculated() && m_edits.isEmpty()) {
+            sortRows(view, m_store.column(key.index()), key.kind(), term->descending);
+            continue;
+        }
+        ColumnStore shown;
+        for (int row = 0, count = m_store.rowCount(); row < count; ++row) {
+            if (key.isCalculated() || m_edits.find(row))
+                appendValue(shown, value(row, key));
+            else
+                shown.appendFrom(m_store.column(key.index()), row);
+        }
+        sortRows(view, shown, key.kind(), term->descending);
+    }
+    return view;
+}
+
+void DataSet::showRows(std::vector<int> view, int currentRow)
+{
+    m_view = std::move(view);
+    const auto current = std::ranges::find(m_view, currentRow);
+    m_position = current != m_view.end() ? int(current - m_view.begin()) : std::min(0, recordCount() - 1);
+    announceReset();
+}
+
+void DataSet::requireOpen() const
+{
+    if (!isOpen())
+        throw DatabaseError(Kind::Other, "The list is not open.", m_commandText);
+}
+
+void DataSet::requireRow() const
+{
+    if (isEmpty())
+        throw DatabaseError(Kind::Other, "There is no current row.", m_commandText);
+}
+
+void DataSet::edit()
+{
+    if (isEditing())
+        return;
+    requireRow();
+    emit beforeEdit();
+    m_state = State::Edit;
+    announceChange(m_position, m_position);
+}
+
+void DataSet::insert()
+{
+    requireOpen();
+    checkBrowseMode();
+    const int row = m_store.appendNullRow();
+    m_edits.at(row).absent = true;
+    m_view.push_back(row);
+    m_positionBeforeInsert = std::exchange(m_position, recordCount() - 1);
+    m_state = State::Insert;
+    announceReset();
+}
+
+void DataSet::assign(Field& field, const QVariant& value)
+{
+    if (!isEditing())
+        throw DatabaseError(Kind::Other, QString("%1 cannot be set: the row is not being edited.").arg(field.name()));
+    if (field.isCalculated() || field.isReadOnly())
+        throw DatabaseError(Kind::Refused, QString("%1 cannot be changed.").arg(field.name()));
+
+    const QVariant previous = field.value();
+    m_edits.buffer.set(field.index(), values::accepted(value, field.def()));
+    emit fieldChanged(field, previous);
+    announceChange(m_position, m_position);
+}
+
+void DataSet::post()
+{
+    if (!isEditing())
+        return;
+    if (m_edits.buffer.empty() && m_state == State::Edit)
+        return cancel();
+    emit beforePost();
+
+    const int row = currentRow();
+    const Action action = m_state == State::Insert ? Action::Insert : Action::Update;
+    if (m_writeMode == WriteMode::Immediate) {
+        writeNow(row, action);
+    } else {
+        RowEdit& edit = m_edits.at(row);
+        edit.pending.absorb(m_edits.buffer);
+        if (edit.action == Action::None)
+            m_edits.setAction(row, action);
+    }
+    m_state = State::Browse;
+    announceChange(m_position, m_position);
+}
+
+void DataSet::writeNow(int row, Action action)
+{
+    Transaction transaction(m_connection);
+    RowWriter rowWriter = writer();
+    auto result = write(rowWriter, action, m_edits.buffer, [&](int column) { return storedValue(row, column); });
+    if (!result.written)
+        throw DatabaseError(Kind::Conflict, "The row was changed or deleted by someone else since it was read.");
+    transaction.commit();
+
+    m_edits.buffer.clear();
+    m_edits.setAction(row, action);
+    m_edits.settle(row, true, result.stored);
+}
+
+void DataSet::cancel()
+{
+    if (!isEditing())
+        return;
+    m_edits.buffer.clear();
+    if (std::exchange(m_state, State::Browse) == State::Insert)
+        dropCurrentRow(m_positionBeforeInsert);
+    else
+        announceChange(m_position, m_position);
+}
+
+void DataSet::remove()
+{
+    if (m_state == State::Insert)
+        return cancel();
+    cancel();
+    requireRow();
+
+    const int row = currentRow();
+    if (m_writeMode == WriteMode::Immediate) {
+        writeNow(row, Action::Delete);
+    } else {
+        const bool neverWritten = m_edits.at(row).action == Action::Insert;
+        m_edits.cancel(row);
+        if (!neverWritten)
+            m_edits.setAction(row, Action::Delete);
+    }
+    dropCurrentRow(m_position);
+}
+
+void DataSet::dropCurrentRow(int nextPosition)
+{
+    m_view.erase(m_view.begin() + m_position);
+    m_position = std::min(nextPosition, recordCount() - 1);
+    announceReset();
+}
+
+void DataSet::checkBrowseMode()
+{
+    if (m_locks == 0 && isOpen())
+        emit flushRequested();
+    if (m_edits.buffer.empty())
+        cancel();
+    else
+        post();
+}
+
+int DataSet::pendingCount() const
+{
+    return m_edits.pendingCount();
+}
+
+RowWriter DataSet::writer() const
+{
+    std::vector<FieldDef> columns;
+    columns.reserve(m_store.columnCount());
+    for (int index = 0; index < m_store.columnCount(); ++index)
+        columns.push_back(field(index).def());
+    return {m_connection, std::move(columns), m_keys, m_timeout};
+}
+
+BatchResult DataSet::updateBatch()
+{
+    checkBrowseMode();
+    const std::vector<int> rows = m_edits.pendingRows();
+    if (rows.empty())
+        return {};
+
+    std::vector<RowWriter::Result> results;
+    results.reserve(rows.size());
+    try {
+        Transaction transaction(m_connection);
+        RowWriter rowWriter = writer();
+        for (const int row : rows) {
+            const RowEdit& edit = *m_edits.find(row);
+            const auto baseline = [this, row](int column) { return storedValue(row, column); };
+            results.push_back(write(rowWriter, edit.action, edit.pending, baseline));
+        }
+        transaction.commit();
+    } catch (const DatabaseError& error) {
+        if (error.kind() == Kind::Refused && results.size() < rows.size())
+            goToRow(rows[results.size()]);
+        throw;
+    }
+
+    // Only now: a commit that fails must leave every edit pending.
+    const bool rowsMove = changesTheView(rows);
+    BatchResult batch;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        ++(results[index].written ? batch.written : batch.conflicts);
+        m_edits.settle(rows[index], results[index].written, results[index].stored);
+    }
+    announceBatchEnd(rowsMove);
+    return batch;
+}
+
+void DataSet::cancelBatch()
+{
+    cancel();
+    const std::vector<int> rows = m_edits.pendingRows();
+    const bool rowsMove = changesTheView(rows);
+    for (const int row : rows)
+        m_edits.cancel(row);
+    announceBatchEnd(rowsMove);
+}
+
+void DataSet::cancelRowUpdates()
+{
+    if (m_state == State::Insert)
+        return cancel();
+    cancel();
+    if (isEmpty() || !current().isPending())
+        return;
+    const bool wasNew = m_edits.find(currentRow())->action == Action::Insert;
+    m_edits.cancel(currentRow());
+    if (wasNew)
+        dropCurrentRow(m_position);
+    else
+        announceChange(m_position, m_position);
+}
+
+/// Whether rows come or go when these stop being pending.
+bool DataSet::changesTheView(const std::vector<int>& pendingRows) const
+{
+    return m_statusFilter != StatusFilter::None || std::ranges::any_of(pendingRows, [this](int row) {
+               const RowEdit* edit = m_edits.find(row);
+               return edit->absent || edit->action != Action::Update;
+           });
+}
+
+void DataSet::goToRow(int row)
+{
+    if (const auto place = std::ranges::find(m_view, row); place != m_view.end())
+        moveTo(int(place - m_view.begin()));
+}
+
+void DataSet::announceBatchEnd(bool rowsMove)
+{
+    if (rowsMove && isOpen())
+        showRows(arrange(m_sort, m_filter, m_statusFilter), currentRow());
+    else
+        announceChange(0, recordCount() - 1);
+}
+
+void DataSet::announceReset()
+{
+    m_resetWhileLocked = m_locks > 0;
+    if (m_locks > 0)
+        return;
+    emit rowsReset();
+    announceScroll();
+}
+
+void DataSet::announceChange(int first, int last)
+{
+    if (m_locks > 0)
+        return;
+    if (first >= 0 && last >= first)
+        emit rowsChanged(first, last);
+    emit dataChanged();
+}
+
+void DataSet::announceScroll()
+{
+    if (m_locks > 0)
+        return;
+    emit afterScroll();
+    emit dataChanged();
+}
+
+DataSet::ControlsLock::ControlsLock(DataSet& dataSet)
+    : m_dataSet(dataSet)
+{
+    if (dataSet.m_locks == 0 && dataSet.isOpen())
+        emit dataSet.flushRequested();
+    ++dataSet.m_locks;
+}
+
+DataSet::ControlsLock::~ControlsLock()
+{
+    if (--m_dataSet.m_locks > 0)
+        return;
+    if (m_dataSet.m_resetWhileLocked) {
+        m_dataSet.announceReset();
+    } else {
+        m_dataSet.announceChange(0, m_dataSet.recordCount() - 1);
+        m_dataSet.announceScroll();
+    }
+}
+
+} // namespace velmark

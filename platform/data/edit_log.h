@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace velmark {
+
+/// Values for a few columns of one row, ordered by column.
+class Changes
+{
+public:
+    struct Change
+    {
+        int column;
+        QVariant value;
+    };
+
+    /// Null when the column has no value here.
+    const QVariant* find(int column) const;
+    void set(int column, QVariant value);
+    /// Takes over the other's values, which win, and leaves it empty.
+    void absorb(Changes& other);
+    void removeColumnsOf(const Changes& other);
+    void clear() { m_changes.clear(); }
+
+    bool empty() const { return m_changes.empty(); }
+    auto begin() const { return m_changes.begin(); }
+    auto end() const { return m_changes.end(); }
+
+private:
+    std::vector<Change> m_changes;
+};
+
+/// Everything that has happened to a row since it was read.
+struct RowEdit
+{
+    enum class Action : std::uint8_t { None, Update, Insert, Delete };
+    enum class Outcome : std::uint8_t { None, Written, Conflict };
+
+    /// What the next batch will do, and with which values.
+    Action action = Action::None;
+    Outcome outcome = Outcome::None;
+    /// The query does not give this row: it is new, deleted, or kept only to show what became of it.
+    bool absent = false;
+    Changes pending;
+    /// What the database is known to hold, where that overrides the row store.
+    Changes stored;
+    /// The user's values that a conflict kept out.
+    Changes refused;
+};
+
+/// The overlay of edits on a row store, by row number.
+class EditLog
+{
+public:
+    const RowEdit* find(int row) const { return std::size_t(row) < m_edits.size() ? m_edits[row].get() : nullptr; }
+    RowEdit& at(int row);
+    void put(int row, RowEdit edit);
+    /// The rows that have an entry, ascending.
+    std::vector<int> rows() const;
+    std::vector<int> pendingRows() const;
+    int pendingCount() const { return m_pendingCount; }
+    bool isEmpty() const { return m_edits.empty(); }
+
+    void setAction(int row, RowEdit::Action action);
+    void cancel(int row);
+    /// Records what the database made of the row's pending action; `stored` is what it holds now.
+    void settle(int row, bool written, Changes& stored);
+
+    /// The values of the row that is being edited and not yet posted.
+    Changes buffer;
+
+private:
+    std::vector<std::unique_ptr<RowEdit>> m_edits;
+    int m_pendingCount = 0;
+};
+
+} // namespace velmark

@@ -1,0 +1,88 @@
+#include "platform/data/row_store.h"
+
+#include "platform/data/database_error.h"
+
+#include <limits>
+
+namespace velmark {
+
+void ColumnStore::appendNumber(Kind kind, qint64 bits)
+{
+    if (m_numbers.size() < m_kinds.size())
+        m_numbers.resize(m_kinds.size());
+    m_numbers.push_back(bits);
+    m_kinds.push_back(kind);
+}
+
+void ColumnStore::appendBytes(Kind kind, std::string_view bytes)
+{
+    if (m_bytes.size() + bytes.size() > std::numeric_limits<std::uint32_t>::max())
+        throw DatabaseError(DatabaseError::Kind::Other, "The result is too large: one column holds more than 4 GB.");
+    if (m_ends.size() < m_kinds.size())
+        m_ends.resize(m_kinds.size(), std::uint32_t(m_bytes.size()));
+    m_bytes.append(bytes);
+    m_ends.push_back(std::uint32_t(m_bytes.size()));
+    m_kinds.push_back(kind);
+}
+
+void ColumnStore::appendFrom(const ColumnStore& other, int row)
+{
+    switch (const Kind kind = other.kind(row)) {
+    case Kind::Null:
+        return appendNull();
+    case Kind::Integer:
+    case Kind::Real:
+        return appendNumber(kind, other.integer(row));
+    case Kind::Text:
+    case Kind::Blob:
+        return appendBytes(kind, other.bytes(row));
+    }
+}
+
+void ColumnStore::clear()
+{
+    m_kinds.clear();
+    m_numbers.clear();
+    m_ends.clear();
+    m_bytes.clear();
+}
+
+QVariant ColumnStore::value(int row) const
+{
+    switch (kind(row)) {
+    case Kind::Null:
+        break;
+    case Kind::Integer:
+        return integer(row);
+    case Kind::Real:
+        return real(row);
+    case Kind::Text:
+        return QString::fromUtf8(QByteArrayView(bytes(row)));
+    case Kind::Blob:
+        return QByteArrayView(bytes(row)).toByteArray();
+    }
+    return {};
+}
+
+void RowStore::reset(int columnCount)
+{
+    m_columns.resize(columnCount);
+    for (ColumnStore& column : m_columns)
+        column.clear();
+}
+
+int RowStore::appendNullRow()
+{
+    for (ColumnStore& column : m_columns)
+        column.appendNull();
+    return rowCount() - 1;
+}
+
+int RowStore::appendRowFrom(const RowStore& other, int row)
+{
+    for (int index = 0; index < columnCount(); ++index)
+        m_columns[index].appendFrom(other.column(index), row);
+    return rowCount() - 1;
+}
+
+} // namespace velmark

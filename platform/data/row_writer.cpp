@@ -1,0 +1,245 @@
+#include "platform/data/row_writer.h"
+
+#include "platform/data/values.h"
+
+#include <algorithm>
+
+namespace velmark {
+
+namespace {
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+template <typename Predicate>
+int indexWhere(const std::vector<FieldDef>& columns, Predicate predicate)
+{
+    const auto found = std::ranges::find_if(columns, predicate);
+    return found == columns.end() ? -1 : int(found - columns.begin());
+}
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw DatabaseError(DatabaseError::Kind::Other, message);
+}
+
+} // namespace
+
+RowWriter::RowWriter(Connection& connection, std::vector<FieldDef> columns, std::vector<TableKey> keys,
+                     std::chrono::seconds timeout)
+    : m_connection(connection)
+    , m_driver(connection.driver())
+    , m_columns(std::move(columns))
+    , m_keys(std::move(keys))
+    , m_timeout(timeout)
+{}
+
+RowWriter::Result RowWriter::update(const Changes& changes, const Baseline& baseline)
+{
+    const std::vector<TablePlan>& plans = plansFor(changes);
+
+    // Every table is checked before any is written, so that a conflict leaves the whole row alone.
+    Result result;
+    for (const TablePlan& plan : plans) {
+        if (!readRow(plan, baseline, result.stored))
+            return result;
+    }
+    for (const auto& [column, value] : result.stored) {
+        if (!values::identical(value, baseline(column)))
+            return result;
+    }
+
+    const auto valueAfterwards = [&](int column) {
+        const QVariant* changed = changes.find(column);
+        return changed ? *changed : baseline(column);
+    };
+    for (const TablePlan& plan : plans) {
+        m_parameters.clear();
+        for (const int column : plan.columns)
+            m_parameters.push_back(*changes.find(column));
+        for (const int column : plan.key.columns)
+            m_parameters.push_back(baseline(column));
+        plan.update->execute(m_parameters);
+
+        // The engine may have rounded or padded, and the next edit is checked against what it really holds.
+        if (!readRow(plan, std::cref(valueAfterwards), result.stored))
+            fail(QString("The row that was written to %1 cannot be found again.").arg(plan.table));
+    }
+    result.written = true;
+    return result;
+}
+
+RowWriter::Result RowWriter::insert(const Changes& values)
+{
+    if (values.empty())
+        throw DatabaseError(DatabaseError::Kind::Refused, "The new row has no values.");
+
+    const QString table = tableOf(values.begin()->column);
+    std::vector<int> given;
+    m_parameters.clear();
+    for (const auto& [column, value] : values) {
+        if (!sameName(tableOf(column), table))
+            fail("A new row cannot be written to more than one table.");
+        given.push_back(column);
+        m_parameters.push_back(value);
+    }
+    const Key key = findKey(table);
+    const QString sql = QString("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(m_driver.dialect().quoted(table), columnList(given),
+                                 QStringList(qsizetype(given.size()), "?").join(", "));
+    m_driver.prepare(sql, m_timeout)->execute(m_parameters);
+
+    Result result{true, values};
+    const auto valueOf = [&](int column) {
+        const QVariant* value = result.stored.find(column);
+        return value ? *value : QVariant();
+    };
+    const QString& lastKeyQuery = m_driver.dialect().lastKeyQuery;
+    for (const int column : key.columns) {
+        if (m_columns[column].generated && !valueOf(column).isValid() && !lastKeyQuery.isEmpty())
+            result.stored.set(column, values::typed(m_connection.scalar(lastKeyQuery), FieldType::LargeInt));
+    }
+    if (!key.columns.empty()) {
+        std::vector<int> all;
+        for (int column = 0; column < int(m_columns.size()); ++column) {
+            if (sameName(m_columns[column].table, table))
+                all.push_back(column);
+        }
+        readRow(makePlan(table, all, key), valueOf, result.stored);
+    }
+    return result;
+}
+
+RowWriter::Result RowWriter::remove(const Baseline& baseline)
+{
+    const QString table = mainTable();
+    const Key key = requireKey(table);
+    m_parameters.clear();
+    for (const int column : key.columns)
+        m_parameters.push_back(baseline(column));
+
+    const QString sql = "DELETE FROM " + m_driver.dialect().quoted(table) + whereKey(key);
+    const qint64 deleted = m_driver.prepare(sql, m_timeout)->execute(m_parameters);
+    return {deleted != 0, {}};
+}
+
+std::vector<int> RowWriter::identityColumns()
+{
+    const QString table = mainTable();
+    return table.isEmpty() ? std::vector<int>() : findKey(table).columns;
+}
+
+const std::vector<RowWriter::TablePlan>& RowWriter::plansFor(const Changes& changes)
+{
+    m_changedColumns.clear();
+    for (const auto& change : changes)
+        m_changedColumns.push_back(change.column);
+    if (const auto known = m_plans.find(m_changedColumns); known != m_plans.end())
+        return known->second;
+
+    std::map<QString, std::vector<int>> columnsByTable;
+    for (const int column : m_changedColumns)
+        columnsByTable[tableOf(column).toLower()].push_back(column);
+
+    std::vector<TablePlan> plans;
+    for (const auto& [name, columns] : columnsByTable) {
+        const QString& table = tableOf(columns.front());
+        TablePlan plan = makePlan(table, columns, requireKey(table));
+        const QString sql =
+            "UPDATE " + m_driver.dialect().quoted(table) + " SET " + columnList(columns, " = ?") + whereKey(plan.key);
+        plan.update = m_driver.prepare(sql, m_timeout);
+        plans.push_back(std::move(plan));
+    }
+    return m_plans[m_changedColumns] = std::move(plans);
+}
+
+RowWriter::TablePlan RowWriter::makePlan(const QString& table, std::vector<int> columns, const Key& key)
+{
+    const Dialect& dialect = m_driver.dialect();
+    const QStringList words{"SELECT",      columnList(columns), "FROM", dialect.quoted(table), dialect.lockHint,
+                            whereKey(key), dialect.lockSuffix};
+    return {table, key, std::move(columns), m_driver.prepare(words.join(' ').trimmed(), m_timeout), nullptr};
+}
+
+bool RowWriter::readRow(const TablePlan& plan, const Baseline& keyValue, Changes& into)
+{
+    m_parameters.clear();
+    for (const int column : plan.key.columns)
+        m_parameters.push_back(keyValue(column));
+    plan.select->query(m_parameters, m_row);
+    if (m_row.rowCount() > 1)
+        fail(QString("%1 has several rows with the same %2.").arg(plan.table, plan.key.names.join(", ")));
+    if (m_row.rowCount() == 0)
+        return false;
+    for (int index = 0; index < int(plan.columns.size()); ++index)
+        into.set(plan.columns[index], m_row.column(index).value(0));
+    return true;
+}
+
+RowWriter::Key RowWriter::findKey(const QString& table)
+{
+    const auto fieldNamed = [this](const QString& name) {
+        return indexWhere(m_columns, [&](const FieldDef& def) { return sameName(def.name, name); });
+    };
+
+    Key key;
+    const auto stated = std::ranges::find_if(m_keys, [&](const TableKey& k) { return sameName(k.table, table); });
+    if (stated != m_keys.end()) {
+        for (const TableKey::Part& part : stated->parts) {
+            key.names.append(part.column);
+            key.columns.push_back(fieldNamed(part.field));
+        }
+    } else {
+        key.names = m_driver.keyColumns(table);
+        for (const QString& name : std::as_const(key.names)) {
+            key.columns.push_back(indexWhere(m_columns, [&](const FieldDef& def) {
+                return sameName(def.table, table) && sameName(def.column, name);
+            }));
+        }
+    }
+    return std::ranges::count(key.columns, -1) == 0 ? key : Key();
+}
+
+RowWriter::Key RowWriter::requireKey(const QString& table)
+{
+    Key key = findKey(table);
+    if (key.columns.empty())
+        fail(QString("Rows of %1 cannot be changed, because the query does not give their key.").arg(table));
+    return key;
+}
+
+QString RowWriter::mainTable() const
+{
+    if (!m_keys.empty())
+        return m_keys.front().table;
+    const int column = indexWhere(m_columns, [](const FieldDef& def) { return !def.table.isEmpty(); });
+    return column < 0 ? QString() : m_columns[column].table;
+}
+
+const QString& RowWriter::tableOf(int column) const
+{
+    const FieldDef& def = m_columns[column];
+    if (def.table.isEmpty())
+        fail(QString("%1 cannot be changed, because it is not a column of a table.").arg(def.name));
+    return def.table;
+}
+
+QString RowWriter::columnList(const std::vector<int>& columns, const QString& suffix) const
+{
+    QStringList list;
+    for (const int column : columns)
+        list.append(m_driver.dialect().quoted(m_columns[column].column) + suffix);
+    return list.join(", ");
+}
+
+QString RowWriter::whereKey(const Key& key) const
+{
+    QStringList conditions;
+    for (const QString& name : key.names)
+        conditions.append(m_driver.dialect().quoted(name) + " = ?");
+    return " WHERE " + conditions.join(" AND ");
+}
+
+} // namespace velmark

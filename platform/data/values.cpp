@@ -1,0 +1,301 @@
+#include "platform/data/values.h"
+
+#include "platform/data/database_error.h"
+
+#include <QLocale>
+#include <QUuid>
+
+#include <cmath>
+#include <limits>
+
+namespace velmark::values {
+
+namespace {
+
+const QLocale& plainLocale()
+{
+    static const QLocale locale = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+        return c;
+    }();
+    return locale;
+}
+
+bool isText(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString;
+}
+
+bool isReal(const QVariant& value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+bool isWhole(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<qint64> toInteger(const QVariant& value)
+{
+    if (isWhole(value))
+        return value.toLongLong();
+    if (isText(value))
+        return parseInteger(value.toString());
+    const double real = value.toDouble();
+    if (isReal(value) && std::trunc(real) == real && std::abs(real) < 0x1p63)
+        return qint64(real);
+    return std::nullopt;
+}
+
+std::optional<double> toNumber(const QVariant& value)
+{
+    if (isText(value))
+        return parseNumber(value.toString());
+    if ((isWhole(value) || isReal(value)) && std::isfinite(value.toDouble()))
+        return value.toDouble();
+    return std::nullopt;
+}
+
+std::optional<bool> toBoolean(const QVariant& value)
+{
+    if (isText(value)) {
+        static const QStringList yes{"true", "t", "yes", "y"};
+        static const QStringList no{"false", "f", "no", "n"};
+        const QString word = value.toString().trimmed();
+        if (yes.contains(word, Qt::CaseInsensitive))
+            return true;
+        if (no.contains(word, Qt::CaseInsensitive))
+            return false;
+    }
+    const auto number = toNumber(value);
+    return number ? std::optional(*number != 0) : std::nullopt;
+}
+
+QDateTime wallClock(QDate date, QTime time)
+{
+    return {date, time, Qt::UTC};
+}
+
+std::optional<QDateTime> toDateTime(const QVariant& value)
+{
+    if (isText(value))
+        return parseDateTime(value.toString());
+    QDateTime moment;
+    if (value.typeId() == QMetaType::QDate)
+        moment = wallClock(value.toDate(), QTime(0, 0));
+    else if (value.typeId() == QMetaType::QDateTime)
+        moment = wallClock(value.toDateTime().date(), value.toDateTime().time());
+    return moment.isValid() ? std::optional(moment) : std::nullopt;
+}
+
+bool fitsInteger(qint64 value, FieldType type)
+{
+    switch (type) {
+    case FieldType::SmallInt:
+        return std::in_range<qint16>(value);
+    case FieldType::Word:
+        return std::in_range<quint16>(value);
+    case FieldType::Integer:
+        return std::in_range<qint32>(value);
+    default:
+        return true;
+    }
+}
+
+bool isExactDecimal(FieldType type)
+{
+    return type == FieldType::Decimal || type == FieldType::Currency;
+}
+
+[[noreturn]] void refuse(const QVariant& value, const FieldDef& field, const QString& reason)
+{
+    constexpr int longest = 60;
+    const QString whole = text(value);
+    const QString shown = whole.size() > longest ? whole.left(longest) + "..." : whole;
+    throw DatabaseError(DatabaseError::Kind::Refused,
+                        QString("'%1' cannot be stored in %2: %3.").arg(shown, field.name, reason));
+}
+
+QVariant acceptedText(const QVariant& value, const FieldDef& field)
+{
+    const QString content = text(value);
+    if (field.type == FieldType::Guid) {
+        const QUuid guid = QUuid::fromString(content.trimmed());
+        if (guid.isNull() && content.count('0') != 32)
+            refuse(value, field, "it is not a GUID");
+        return guid.toString().toUpper();
+    }
+    if (field.type != FieldType::Memo && field.size > 0 && content.size() > field.size)
+        refuse(value, field, QString("it is longer than %1 characters").arg(field.size));
+    return content;
+}
+
+QVariant acceptedMoment(const QVariant& value, const FieldDef& field)
+{
+    if (field.type == FieldType::Time) {
+        const QTime time = value.toTime();
+        if (!time.isValid())
+            refuse(value, field, "it is not a time of day");
+        return text(time);
+    }
+    const auto moment = toDateTime(value);
+    if (!moment)
+        refuse(value, field, "it is not a date");
+    return *moment;
+}
+
+template <typename T>
+QVariant orStored(const std::optional<T>& converted, const QVariant& stored)
+{
+    return converted ? QVariant(*converted) : stored;
+}
+
+} // namespace
+
+QVariant typed(const QVariant& stored, FieldType type)
+{
+    if (!stored.isValid() || type == FieldType::Unknown)
+        return stored;
+    switch (kindOf(type)) {
+    case FieldKind::String:
+        return isWhole(stored) || isReal(stored) ? QVariant(text(stored)) : stored;
+    case FieldKind::Integer:
+        return orStored(toInteger(stored), stored);
+    case FieldKind::Boolean:
+        return orStored(toBoolean(stored), stored);
+    case FieldKind::Float: {
+        const bool tooWide = isWhole(stored) && std::abs(stored.toDouble()) >= 0x1p53;
+        return tooWide || (isText(stored) && isExactDecimal(type)) ? stored : orStored(toNumber(stored), stored);
+    }
+    case FieldKind::Date:
+        return orStored(toDateTime(stored), stored);
+    case FieldKind::Binary:
+        break;
+    }
+    return stored;
+}
+
+QVariant accepted(const QVariant& value, const FieldDef& field)
+{
+    if (!value.isValid() || field.type == FieldType::Unknown)
+        return value;
+    const FieldKind kind = kindOf(field.type);
+    const bool holdsText = (kind == FieldKind::String && field.type != FieldType::Guid) || kind == FieldKind::Binary;
+    if (!holdsText && isText(value) && value.toString().trimmed().isEmpty())
+        return {};
+
+    switch (kind) {
+    case FieldKind::String:
+        return acceptedText(value, field);
+    case FieldKind::Integer: {
+        const auto whole = toInteger(value);
+        if (!whole || !fitsInteger(*whole, field.type))
+            refuse(value, field,
+                   whole ? "the number is too large for the column" : "it is not a whole number that fits");
+        return *whole;
+    }
+    case FieldKind::Boolean:
+        if (const auto flag = toBoolean(value))
+            return *flag;
+        refuse(value, field, "it is neither True nor False");
+    case FieldKind::Float:
+        if (const auto number = toNumber(value))
+            return isText(value) && isExactDecimal(field.type) ? QVariant(value.toString().trimmed()) : *number;
+        refuse(value, field, "it is not a number");
+    case FieldKind::Date:
+        return acceptedMoment(value, field);
+    case FieldKind::Binary:
+        break;
+    }
+    return value.toByteArray();
+}
+
+QString text(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double: {
+        // Fifteen digits hide the noise of binary fractions, so that 0.1 + 0.2 reads 0.3.
+        constexpr int digits = std::numeric_limits<double>::digits10;
+        return QString::number(value.toDouble(), 'g', digits);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        const QString date = moment.date().toString(Qt::ISODate);
+        return moment.time() == QTime(0, 0) ? date : date + ' ' + moment.time().toString(Qt::ISODate);
+    }
+    case QMetaType::QTime:
+        return value.toTime().toString(Qt::ISODate);
+    default:
+        return value.toString();
+    }
+}
+
+QString sqlText(const QDateTime& moment)
+{
+    const QTime time = moment.time();
+    return moment.date().toString(Qt::ISODate) + ' ' + time.toString(time.msec() ? Qt::ISODateWithMs : Qt::ISODate);
+}
+
+std::optional<qint64> parseInteger(QStringView text)
+{
+    bool ok = false;
+    const qint64 value = plainLocale().toLongLong(text.trimmed(), &ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+std::optional<double> parseNumber(QStringView text)
+{
+    bool ok = false;
+    const double value = plainLocale().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
+std::optional<QDateTime> parseDateTime(const QString& text)
+{
+    const QString whole = text.trimmed();
+    constexpr int isoLength = 10;
+    if (const QDate date = QDate::fromString(QStringView(whole).left(isoLength), Qt::ISODate); date.isValid()) {
+        if (whole.size() == isoLength)
+            return wallClock(date, QTime(0, 0));
+        const QTime time = QTime::fromString(QStringView(whole).sliced(isoLength + 1), Qt::ISODateWithMs);
+        const bool separated = whole[isoLength] == ' ' || whole[isoLength] == 'T';
+        return separated && time.isValid() ? std::optional(wallClock(date, time)) : std::nullopt;
+    }
+
+    // Qt reads a two-digit year as 19xx, so only whole years are taken.
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains("yyyy"))
+        format.replace("yy", "yyyy");
+    for (const QString& variant : {format, QString(format).replace("dd", "d").replace("MM", "M")}) {
+        if (const QDate date = QLocale().toDate(whole, variant); date.isValid())
+            return wallClock(date, QTime(0, 0));
+    }
+    return std::nullopt;
+}
+
+bool identical(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() != b.typeId())
+        return false;
+    // QVariant compares doubles fuzzily.
+    return a.typeId() == QMetaType::Double ? a.toDouble() == b.toDouble() : a == b;
+}
+
+} // namespace velmark::values
