@@ -19,13 +19,15 @@ public:
     explicit ConnectionString(const QString& text);
 
     const QList<Pair>& pairs() const { return m_pairs; }
-    /// The unquoted value; empty when the key is absent.
+    /// The unquoted value of the key's first pair, else its value inside "Extended Properties", else empty.
     QString value(const QString& key) const;
 
     /// The value as it must be written: in quotes when it holds `;`, `=`, quotes, braces or outer blanks.
     static QString quoted(const QString& value);
     /// Any text (a connection string, an error message) with the value of every password key starred out.
     static QString masked(const QString& text);
+    /// Undoes masked() after an edit: each password still starred out gets its value from `original` back.
+    static QString unmasked(const QString& edited, const QString& original);
 
 private:
     QList<Pair> m_pairs;

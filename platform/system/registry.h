@@ -14,6 +14,8 @@ enum class RegistryRoot { CurrentUser, LocalMachine };
 class RegistryKey
 {
 public:
+    using Values = QList<std::pair<QString, QVariant>>;
+
     /// Backslashes separate the path's keys; leading and trailing ones are ignored.
     RegistryKey(RegistryRoot root, const QString& path);
 
@@ -21,6 +23,8 @@ public:
     bool exists() const;
     QStringList subKeyNames() const;
     QStringList valueNames() const;
+    /// The names and values, in stored order.
+    Values values() const;
 
     bool hasValue(const QString& name) const;
     /// A QString, an int or a QByteArray; invalid when the value is absent or of any other registry type.
@@ -29,6 +33,8 @@ public:
     void setValue(const QString& name, const QVariant& value) const;
     /// Writes many values in one go.
     void setValues(const QVariantMap& values) const;
+    /// Writes many values in one go and in this order; an invalid value removes its name.
+    void change(const Values& changes) const;
     void removeValue(const QString& name) const;
     /// Removes the key with everything below it.
     void remove() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/ini_document.h"
+#include "platform/system/parsed_file.h"
 #include "platform/system/registry.h"
 
 #include <QList>
@@ -23,6 +25,7 @@ public:
     virtual bool sectionExists(const QString& section) const = 0;
     /// The section's names and values, in stored order.
     virtual Entries entries(const QString& section) const = 0;
+    virtual std::optional<QString> find(const QString& section, const QString& key) const = 0;
     /// Adds or overwrites the entries in one write; the section's other entries stay.
     virtual void writeEntries(const QString& section, const Entries& entries) = 0;
     /// Leaves the section with exactly these entries.
@@ -31,7 +34,6 @@ public:
     virtual void eraseSection(const QString& section) = 0;
 
     QStringList keys(const QString& section) const;
-    std::optional<QString> find(const QString& section, const QString& key) const;
     bool valueExists(const QString& section, const QString& key) const;
 
     QString readString(const QString& section, const QString& key, const QString& fallback = {}) const;
@@ -48,17 +50,18 @@ class IniFile final : public SettingsStore
 public:
     explicit IniFile(QString path);
 
-    const QString& path() const { return m_path; }
+    const QString& path() const { return m_file.path(); }
 
     bool sectionExists(const QString& section) const override;
     Entries entries(const QString& section) const override;
+    std::optional<QString> find(const QString& section, const QString& key) const override;
     void writeEntries(const QString& section, const Entries& entries) override;
     void replaceSection(const QString& section, const Entries& entries) override;
     void deleteKey(const QString& section, const QString& key) override;
     void eraseSection(const QString& section) override;
 
 private:
-    QString m_path;
+    mutable ParsedFile<IniDocument> m_file;
 };
 
 /// Settings under a registry key: sections are its subkeys, entries their values.
@@ -69,6 +72,7 @@ public:
 
     bool sectionExists(const QString& section) const override;
     Entries entries(const QString& section) const override;
+    std::optional<QString> find(const QString& section, const QString& key) const override;
     void writeEntries(const QString& section, const Entries& entries) override;
     void replaceSection(const QString& section, const Entries& entries) override;
     void deleteKey(const QString& section, const QString& key) override;

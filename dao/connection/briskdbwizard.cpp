@@ -1,0 +1,163 @@
+#include "dao/connection/briskdbwizard.h"
+
+#include "dao/connection/secrets.h"
+#include "platform/data/connection_string.h"
+#include "platform/system/switches.h"
+#include "platform/ui/prompt.h"
+
+#include <QRegularExpression>
+
+namespace velmark {
+
+namespace {
+
+constexpr char storedValueName[] = "Database";
+
+/// The cipher has no checksum, so a wrong key shows only in what comes out.
+bool looksLikeConnectionString(const QString& text)
+{
+    static const QRegularExpression shape(R"(\A[\s;]*\w[\w .:-]*=[^\x00-\x08\x0E-\x1F]*\z)");
+    return text.contains(shape);
+}
+
+} // namespace
+
+TBriskDBWizard::TBriskDBWizard(TBriskDBConnection& connection, QWidget* owner)
+    : m_connection(connection)
+    , m_owner(owner)
+    , m_storage(RegistryKey(RegistryRoot::CurrentUser, R"(Software\Brisklane Limited)"))
+{}
+
+void TBriskDBWizard::setAppname(const QString& name)
+{
+    m_appname = name;
+    m_rememberedString.clear();
+}
+
+bool TBriskDBWizard::AttemptConnection(bool configureOnFail)
+{
+    if (m_rememberedString.isEmpty())
+        m_rememberedString = readStoredString();
+    const QString stored = m_rememberedString;
+    LogMessage("AttemptConnection() Called - Stored Connection String is: " + stored);
+
+    const bool connected = (!stored.isEmpty() && ConnectWithString(stored)) || configureUntilConnected(configureOnFail);
+    if (!switches::find("configuredb", "-/"))
+        return connected;
+    DoCheckDatabaseConnection();
+    return true;
+}
+
+QString TBriskDBWizard::readStoredString()
+{
+    QString reason = "They are damaged, or were saved under another key.";
+    try {
+        const QString stored = Storage_ReadString(storedValueName);
+        if (stored.isEmpty() || looksLikeConnectionString(stored))
+            return stored;
+    } catch (const Error& failure) {
+        reason = failure.message();
+    }
+    m_problem = "The stored connection settings cannot be read. " + reason;
+    LogMessage(m_problem);
+    return {};
+}
+
+bool TBriskDBWizard::configureUntilConnected(bool repeat)
+{
+    LogMessage("Connect FAILED");
+    do {
+        LogMessage("No connection - attempting to launch configuration");
+        if (ConfigureDatabase())
+            return true;
+    } while (repeat
+             && prompt::confirm(m_owner, "Warning", "Failed to connect to database server! Try Again?",
+                                QMessageBox::Warning));
+    return false;
+}
+
+bool TBriskDBWizard::ConnectWithString(const QString& connectionString)
+{
+    LogMessage("ConnectWithString: " + connectionString);
+    if (m_connection.isOpen() && connectionString == m_currentString) {
+        LogMessage("It appears the database is connected and already configured like this.");
+        return true;
+    }
+
+    LogMessage("RECONFIGURATION - disconnecting");
+    m_connection.close();
+    LogMessage("SetConnectionString: " + connectionString);
+    // Whoever listens to the connection runs inside open() and may call back, so everything is settled first.
+    m_currentString = connectionString;
+    m_problem.clear();
+    m_connection.setConnectionString(connectionString);
+    try {
+        const WaitCursor busy;
+        m_connection.open();
+    } catch (const Error& failure) {
+        m_problem = ConnectionString::masked(failure.message());
+        LogMessage("ConnectWithString FAILED: " + m_problem);
+        return false;
+    }
+    LogMessage("ConnectWithString SUCCESS!!");
+    return true;
+}
+
+void TBriskDBWizard::SaveConnectionString(const QString& connectionString)
+{
+    m_rememberedString = connectionString;
+    const bool needsSchema = connectionString.contains("UnifyPOS", Qt::CaseInsensitive)
+                             && !connectionString.contains("defaultSchema=", Qt::CaseInsensitive);
+    Storage_WriteString(storedValueName, needsSchema ? connectionString + ";defaultSchema=pub" : connectionString,
+                        true);
+}
+
+bool TBriskDBWizard::ConfigureDatabase(QWidget*)
+{
+    return false;
+}
+
+void TBriskDBWizard::DoCheckDatabaseConnection(QWidget*) {}
+
+QString TBriskDBWizard::GetConnectionStringValue(const QString& key) const
+{
+    return m_connection.GetConnectionStringValue(key);
+}
+
+QString TBriskDBWizard::Storage_ReadString(const QString& key, const QString& fallback) const
+{
+    return secrets::unseal(m_storage.readString(m_appname, key, fallback));
+}
+
+int TBriskDBWizard::Storage_ReadInteger(const QString& key, int fallback) const
+{
+    return m_storage.readInteger(m_appname, key, fallback);
+}
+
+bool TBriskDBWizard::Storage_ReadBool(const QString& key, bool fallback) const
+{
+    return m_storage.readBool(m_appname, key, fallback);
+}
+
+void TBriskDBWizard::Storage_WriteString(const QString& key, const QString& value, bool encrypt)
+{
+    m_storage.writeString(m_appname, key, encrypt ? secrets::seal(value) : value);
+}
+
+void TBriskDBWizard::Storage_WriteInteger(const QString& key, int value)
+{
+    m_storage.writeInteger(m_appname, key, value);
+}
+
+void TBriskDBWizard::Storage_WriteBool(const QString& key, bool value)
+{
+    m_storage.writeBool(m_appname, key, value);
+}
+
+void TBriskDBWizard::LogMessage(const QString& message) const
+{
+    if (m_onLogMessage)
+        m_onLogMessage(ConnectionString::masked(message));
+}
+
+} // namespace velmark

@@ -1,0 +1,142 @@
+#include "platform/data/connection_string.h"
+
+#include "platform/system/names.h"
+
+#include <QMap>
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace velmark {
+
+namespace {
+
+constexpr QLatin1String stars("**********");
+
+/// A value as it stands in a text.
+struct Token
+{
+    QString value;
+    /// Where its semicolon is, or the text's length.
+    qsizetype end = 0;
+    /// Null for a bare value.
+    QChar closing;
+};
+
+qsizetype nextSemicolon(const QString& text, qsizetype from)
+{
+    const qsizetype index = text.indexOf(';', from);
+    return index < 0 ? text.size() : index;
+}
+
+QString enclosed(QString value, QChar quote)
+{
+    return quote + value.replace(quote, QString(2, quote)) + quote;
+}
+
+/// An opening quote that is never closed takes the rest of the text.
+Token readValue(const QString& text, qsizetype start)
+{
+    while (start < text.size() && text[start].isSpace())
+        ++start;
+    if (start == text.size() || !QStringView(u"\"'{").contains(text[start])) {
+        const qsizetype end = nextSemicolon(text, start);
+        return {text.sliced(start, end - start).trimmed(), end};
+    }
+
+    Token token{.closing = text[start] == '{' ? QChar('}') : text[start]};
+    qsizetype index = start + 1;
+    for (; index < text.size(); ++index) {
+        if (text[index] == token.closing) {
+            if (index + 1 == text.size() || text[index + 1] != token.closing)
+                break;
+            ++index;
+        }
+        token.value += text[index];
+    }
+    token.end = nextSemicolon(text, index);
+    return token;
+}
+
+/// Takes a password's key and its value as written; gives what is to stand there instead.
+using Rewrite = std::function<QString(const QString& key, const QString& written)>;
+
+/// Rewrites every password, ending each with a semicolon.
+QString rewritePasswords(const QString& text, const Rewrite& rewrite)
+{
+    static const QRegularExpression keys(R"((password|pwd)\s*=|(?:extended properties|provider string)\s*=(?=\s*["']))",
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype done = 0;
+    for (auto key = keys.match(text); key.hasMatch(); key = keys.match(text, done)) {
+        const qsizetype start = key.capturedEnd();
+        const Token token = readValue(text, start);
+        const QString written = text.sliced(start, token.end - start);
+        result += text.sliced(done, start - done);
+        done = start;
+        if (key.hasCaptured(1)) {
+            result += rewrite(key.captured(1).toLower(), written) + ';';
+            done = std::min(token.end + 1, text.size());
+        } else if (written.trimmed() == enclosed(token.value, token.closing)) {
+            // A string within the string, whose own quotes are doubled.
+            result += enclosed(rewritePasswords(token.value, rewrite), token.closing);
+            done = token.end;
+        }
+    }
+    return result + text.sliced(done);
+}
+
+} // namespace
+
+ConnectionString::ConnectionString(const QString& text)
+{
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = nextSemicolon(text, start);
+        const qsizetype equals = text.indexOf('=', start);
+        if (equals >= 0 && equals < end) {
+            const Token token = readValue(text, equals + 1);
+            m_pairs.append({text.sliced(start, equals - start).trimmed(), token.value});
+            end = token.end;
+        }
+        start = end + 1;
+    }
+}
+
+QString ConnectionString::value(const QString& key) const
+{
+    if (const Pair* pair = names::find(m_pairs, &Pair::first, key))
+        return pair->second;
+    const Pair* nested = names::find(m_pairs, &Pair::first, "Extended Properties");
+    return nested ? ConnectionString(nested->second).value(key) : QString();
+}
+
+QString ConnectionString::quoted(const QString& value)
+{
+    static const QRegularExpression special(R"([;="'{}])");
+    return value.contains(special) || value != value.trimmed() ? enclosed(value, '"') : value;
+}
+
+QString ConnectionString::masked(const QString& text)
+{
+    return rewritePasswords(text, [](const QString&, const QString&) { return stars; });
+}
+
+QString ConnectionString::unmasked(const QString& edited, const QString& original)
+{
+    if (edited == masked(original))
+        return original;
+    if (!edited.contains(stars))
+        return edited;
+
+    QMap<QString, QStringList> passwords;
+    rewritePasswords(original, [&](const QString& key, const QString& written) {
+        passwords[key] << written;
+        return written;
+    });
+    return rewritePasswords(edited, [&](const QString& key, const QString& written) {
+        const QString before = passwords[key].isEmpty() ? written : passwords[key].takeFirst();
+        return written.trimmed() == stars ? before : written;
+    });
+}
+
+} // namespace velmark

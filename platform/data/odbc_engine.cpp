@@ -1,0 +1,68 @@
+#include "platform/data/odbc_engine.h"
+
+#include <QRegularExpression>
+
+namespace velmark::odbc {
+
+namespace {
+
+using Kind = DatabaseError::Kind;
+
+Engine mySql(const QString& statementLimit)
+{
+    return {
+        .dialect = {.openQuote = '`',
+                    .closeQuote = '`',
+                    .lockSuffix = " FOR UPDATE",
+                    .lastKeyQuery = "SELECT LAST_INSERT_ID()",
+                    .backslashEscapes = true},
+        // Unless it is strict, the server cuts and clamps what does not fit and calls that success. Literals are
+        // escaped with backslashes, so the session must read them that way.
+        .sessionSetUp = {"SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT(REPLACE(CONCAT(@@sql_mode, ','), "
+                         "'NO_BACKSLASH_ESCAPES,', ''), 'STRICT_ALL_TABLES'))"},
+        .timeoutCommand = "SET SESSION " + statementLimit,
+        .tinyIntBooleans = true,
+        .errorCodes = {{Kind::Busy, {1205, 1213, 1969, 3024}},
+                       {Kind::ConnectionLost, {1053, 1927, 2002, 2003, 2006, 2013, 2055, 4031}},
+                       {Kind::Refused, {1264, 1265, 1292, 1364, 1366, 1406, 1644, 1906, 3105, 3819, 4025}},
+                       {Kind::Storage, {1021, 1030, 1034, 1036, 1114, 1194, 1195, 1290, 1792, 1836}}},
+    };
+}
+
+Engine sqlServer()
+{
+    return {
+        // Each parameterised statement is a scope of its own, which leaves SCOPE_IDENTITY() NULL afterwards.
+        .dialect = {.openQuote = '[',
+                    .closeQuote = ']',
+                    .lockHint = " WITH (UPDLOCK, ROWLOCK)",
+                    .lastKeyQuery = "SELECT @@IDENTITY"},
+        // The server cuts long values to TEXTSIZE without a word, and NOCOUNT would hide the rows affected.
+        .sessionSetUp = {"SET TEXTSIZE 2147483647", "SET NOCOUNT OFF"},
+        .errorCodes = {{Kind::Busy, {1205, 1222}},
+                       {Kind::Refused, {220, 241, 242, 245, 515, 547, 2601, 2627, 2628, 8114, 8115, 8152}},
+                       {Kind::Storage, {823, 824, 1101, 1105, 3906, 9002}}},
+    };
+}
+
+} // namespace
+
+const Engine& engineNamed(const QString& product)
+{
+    static const std::pair<const char*, Engine> engines[] = {
+        {"MariaDB", mySql("max_statement_time = %1")},
+        {"MySQL", mySql("innodb_lock_wait_timeout = IF(%1 = 0, 31536000, %1), "
+                        "lock_wait_timeout = IF(%1 = 0, 31536000, %1)")},
+        {"SQL Server", sqlServer()},
+        {"Pervasive|PSQL|\\bZen\\b", {.dialect = {.lockSuffix = " FOR UPDATE", .lastKeyQuery = "SELECT @@IDENTITY"}}},
+        {"OpenEdge|Progress", {.dialect = {.lockSuffix = " FOR UPDATE"}}},
+    };
+    for (const auto& [pattern, engine] : engines) {
+        if (product.contains(QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption)))
+            return engine;
+    }
+    static const Engine standard;
+    return standard;
+}
+
+} // namespace velmark::odbc

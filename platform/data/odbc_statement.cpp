@@ -1,0 +1,259 @@
+#include "platform/data/odbc_statement.h"
+
+#include "platform/data/odbc_result.h"
+#include "platform/data/odbc_session.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace velmark::odbc {
+
+namespace {
+
+/// A value in the form that ODBC takes it.
+struct Parameter
+{
+    SQLSMALLINT cType = SQL_C_CHAR;
+    SQLSMALLINT sqlType = SQL_VARCHAR;
+    SQLULEN size = 1;
+    SQLSMALLINT digits = 0;
+    QByteArray bytes;
+    SQLLEN length = SQL_NULL_DATA;
+};
+
+template <typename Value>
+Parameter fixedParameter(SQLSMALLINT cType, SQLSMALLINT sqlType, const Value& value, SQLULEN size = 0,
+                         SQLSMALLINT digits = 0)
+{
+    return {cType, sqlType, size, digits, QByteArray(reinterpret_cast<const char*>(&value), sizeof value),
+            sizeof value};
+}
+
+Parameter textParameter(const QString& text)
+{
+    constexpr qsizetype longestShort = 4000;
+    const bool isLong = text.size() > longestShort;
+    // SQL Server cannot use the index of a narrow column to find a wide value.
+    const bool isAscii = std::ranges::all_of(text, [](QChar c) { return c.unicode() < 0x80; });
+    const int sqlType =
+        isAscii ? (isLong ? SQL_LONGVARCHAR : SQL_VARCHAR) : (isLong ? SQL_WLONGVARCHAR : SQL_WVARCHAR);
+    const qsizetype length = text.size() * qsizetype(sizeof(QChar));
+    return {SQL_C_WCHAR,
+            SQLSMALLINT(sqlType),
+            SQLULEN(std::max(text.size(), longestShort)),
+            0,
+            QByteArray(reinterpret_cast<const char*>(text.utf16()), length + qsizetype(sizeof(QChar))),
+            length};
+}
+
+Parameter bytesParameter(const QByteArray& bytes)
+{
+    constexpr qsizetype longestShort = 8000;
+    return {SQL_C_BINARY,
+            SQLSMALLINT(bytes.size() > longestShort ? SQL_LONGVARBINARY : SQL_VARBINARY),
+            SQLULEN(std::max(bytes.size(), longestShort)),
+            0,
+            bytes,
+            bytes.size()};
+}
+
+Parameter integerParameter(qint64 value)
+{
+    if (std::in_range<SQLINTEGER>(value))
+        return fixedParameter(SQL_C_SLONG, SQL_INTEGER, SQLINTEGER(value));
+    return fixedParameter(SQL_C_SBIGINT, SQL_BIGINT, value);
+}
+
+Parameter dateParameter(QDate date)
+{
+    const SQL_DATE_STRUCT value{SQLSMALLINT(date.year()), SQLUSMALLINT(date.month()), SQLUSMALLINT(date.day())};
+    return fixedParameter(SQL_C_TYPE_DATE, SQL_TYPE_DATE, value, SQL_DATE_LEN);
+}
+
+Parameter timeParameter(QTime time)
+{
+    if (time.msec() != 0) // ODBC's structure has no room for them.
+        return textParameter(time.toString("HH:mm:ss.zzz"));
+    const SQL_TIME_STRUCT value{SQLUSMALLINT(time.hour()), SQLUSMALLINT(time.minute()), SQLUSMALLINT(time.second())};
+    return fixedParameter(SQL_C_TYPE_TIME, SQL_TYPE_TIME, value, SQL_TIME_LEN);
+}
+
+Parameter timestampParameter(QDate date, QTime time)
+{
+    const SQL_TIMESTAMP_STRUCT value{SQLSMALLINT(date.year()),
+                                     SQLUSMALLINT(date.month()),
+                                     SQLUSMALLINT(date.day()),
+                                     SQLUSMALLINT(time.hour()),
+                                     SQLUSMALLINT(time.minute()),
+                                     SQLUSMALLINT(time.second()),
+                                     SQLUINTEGER(time.msec()) * 1'000'000};
+    return fixedParameter(SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, value, SQL_TIMESTAMP_LEN + 4, 3);
+}
+
+Parameter parameterFor(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::Bool:
+        return fixedParameter(SQL_C_BIT, SQL_BIT, SQLCHAR(value.toBool()));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return integerParameter(value.toLongLong());
+    case QMetaType::Double:
+        return fixedParameter(SQL_C_DOUBLE, SQL_DOUBLE, value.toDouble());
+    case QMetaType::QByteArray:
+        return bytesParameter(value.toByteArray());
+    case QMetaType::QDate:
+        return value.toDate().isValid() ? dateParameter(value.toDate()) : Parameter();
+    case QMetaType::QTime:
+        return value.toTime().isValid() ? timeParameter(value.toTime()) : Parameter();
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        return moment.date().isValid() ? timestampParameter(moment.date(), moment.time()) : Parameter();
+    }
+    default:
+        return textParameter(value.toString());
+    }
+}
+
+class OdbcStatement : public Statement
+{
+public:
+    OdbcStatement(Session& session, const QString& sql, std::chrono::seconds timeout)
+        : m_session(session)
+        , m_sql(sql)
+        , m_timeout(timeout)
+        , m_handle(SQL_HANDLE_STMT, session.connection(), sql)
+    {
+        SQLSetStmtAttrW(m_handle.get(), SQL_ATTR_CURSOR_TYPE, attribute(SQL_CURSOR_FORWARD_ONLY), 0);
+        SQLSetStmtAttrW(m_handle.get(), SQL_ATTR_QUERY_TIMEOUT, attribute(timeout.count()), 0);
+    }
+
+    qint64 execute(std::span<const QVariant> parameters) override
+    {
+        const auto closing = qScopeGuard([this] { close(); });
+        start(parameters);
+        // The counts of a trigger's statements come before that of the statement which fired it.
+        qint64 affected = 0;
+        do {
+            SQLLEN count = 0;
+            if (!hasRows() && SQL_SUCCEEDED(SQLRowCount(m_handle.get(), &count)) && count >= 0)
+                affected = count;
+        } while (nextResult());
+        return affected;
+    }
+
+    void query(std::span<const QVariant> parameters, RowStore& rows) override
+    {
+        // Only what is harmless to run twice is read in blocks, since a block cannot give up a value that overflows.
+        static const QRegularExpression plainSelect(R"(^\s*SELECT\b[^;]*;?\s*$)",
+                                                    QRegularExpression::CaseInsensitiveOption);
+        if (!read(parameters, rows, m_sql.contains(plainSelect)))
+            read(parameters, rows, false);
+    }
+
+    std::vector<FieldDef> columns() const override { return m_columns; }
+
+private:
+    bool read(std::span<const QVariant> parameters, RowStore& rows, bool inBlocks)
+    {
+        const auto closing = qScopeGuard([this] { close(); });
+        start(parameters);
+        while (!hasRows()) {
+            if (!nextResult()) {
+                m_columns.clear();
+                rows.reset(0);
+                return true;
+            }
+        }
+        const Result result(m_handle, m_session.engine());
+        m_columns = result.fields();
+        if (!inBlocks || result.hasLongColumns())
+            result.readRowByRow(rows);
+        else if (!result.readInBlocks(rows))
+            return false;
+        // A later statement of the batch may yet have failed.
+        while (nextResult()) {
+        }
+        return true;
+    }
+
+    void start(std::span<const QVariant> values)
+    {
+        m_session.limitTime(m_timeout);
+        if (values.empty()) {
+            m_handle.checkExecution(SQLExecDirectW(m_handle.get(), wide(m_sql), SQL_NTS));
+            return;
+        }
+        if (!m_prepared)
+            m_handle.check(SQLPrepareW(m_handle.get(), wide(m_sql), SQL_NTS));
+        m_prepared = true;
+        bind(values);
+        m_handle.checkExecution(SQLExecute(m_handle.get()));
+    }
+
+    void bind(std::span<const QVariant> values)
+    {
+        m_parameters.clear();
+        for (const QVariant& value : values)
+            m_parameters.push_back(value.isValid() ? parameterFor(value) : nullParameter(m_parameters.size() + 1));
+        SQLUSMALLINT number = 0;
+        for (Parameter& parameter : m_parameters) {
+            m_handle.check(SQLBindParameter(m_handle.get(), ++number, SQL_PARAM_INPUT, parameter.cType,
+                                            parameter.sqlType, parameter.size, parameter.digits,
+                                            const_cast<char*>(parameter.bytes.constData()), parameter.bytes.size(),
+                                            &parameter.length));
+        }
+    }
+
+    /// A NULL of the text type suits every column but SQL Server's binary ones.
+    Parameter nullParameter(size_t number) const
+    {
+        SQLSMALLINT type = SQL_UNKNOWN_TYPE;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        SQLDescribeParam(m_handle.get(), SQLUSMALLINT(number), &type, &size, &digits, &nullable);
+        if (type == SQL_BINARY || type == SQL_VARBINARY || type == SQL_LONGVARBINARY)
+            return {.cType = SQL_C_BINARY, .sqlType = SQL_VARBINARY};
+        return {};
+    }
+
+    bool hasRows() const
+    {
+        SQLSMALLINT count = 0;
+        m_handle.check(SQLNumResultCols(m_handle.get(), &count));
+        return count > 0;
+    }
+
+    bool nextResult() const { return m_handle.checkExecution(SQLMoreResults(m_handle.get())); }
+
+    void close() const
+    {
+        SQLFreeStmt(m_handle.get(), SQL_CLOSE);
+        SQLFreeStmt(m_handle.get(), SQL_RESET_PARAMS);
+    }
+
+    Session& m_session;
+    QString m_sql;
+    std::chrono::seconds m_timeout;
+    Handle m_handle;
+    bool m_prepared = false;
+    std::vector<Parameter> m_parameters;
+    std::vector<FieldDef> m_columns;
+};
+
+} // namespace
+
+std::unique_ptr<Statement> makeStatement(Session& session, const QString& sql, std::chrono::seconds timeout)
+{
+    return std::make_unique<OdbcStatement>(session, sql, timeout);
+}
+
+} // namespace velmark::odbc
