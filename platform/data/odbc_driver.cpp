@@ -22,7 +22,8 @@ constexpr std::chrono::seconds defaultLoginTimeout{15};
 class Listing
 {
 public:
-    template <typename Call> Listing(const Session& session, Call call)
+    template <typename Call>
+    Listing(const Session& session, Call call)
     {
         const Handle statement(SQL_HANDLE_STMT, session.connection());
         statement.check(call(statement.get()));

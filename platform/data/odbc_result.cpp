@@ -174,7 +174,8 @@ Result::Column describe(const Handle& statement, int index, const Engine& engine
     return {def, form, capacityOf(column, type, form)};
 }
 
-template <typename Number> Number load(std::string_view bytes)
+template <typename Number>
+Number load(std::string_view bytes)
 {
     Number number;
     std::memcpy(&number, bytes.data(), sizeof number);

@@ -28,7 +28,7 @@ template <typename Value>
 Parameter fixedParameter(SQLSMALLINT cType, SQLSMALLINT sqlType, const Value& value, SQLULEN size = 0,
                          SQLSMALLINT digits = 0)
 {
-    return {cType, sqlType, size, digits, QByteArray(reinterpret_cast<const char*>(&value), sizeof value),
+    return {cType,       sqlType, size, digits, QByteArray(reinterpret_cast<const char*>(&value), sizeof value),
             sizeof value};
 }
 
@@ -38,8 +38,7 @@ Parameter textParameter(const QString& text)
     const bool isLong = text.size() > longestShort;
     // SQL Server cannot use the index of a narrow column to find a wide value.
     const bool isAscii = std::ranges::all_of(text, [](QChar c) { return c.unicode() < 0x80; });
-    const int sqlType =
-        isAscii ? (isLong ? SQL_LONGVARCHAR : SQL_VARCHAR) : (isLong ? SQL_WLONGVARCHAR : SQL_WVARCHAR);
+    const int sqlType = isAscii ? (isLong ? SQL_LONGVARCHAR : SQL_VARCHAR) : (isLong ? SQL_WLONGVARCHAR : SQL_WVARCHAR);
     const qsizetype length = text.size() * qsizetype(sizeof(QChar));
     return {SQL_C_WCHAR,
             SQLSMALLINT(sqlType),

@@ -101,8 +101,8 @@ QStringList MariaDbServer::commonOptions() const
 
 void MariaDbServer::createAccounts()
 {
-    m_process.start(program("mariadb-install-db"),
-                    commonOptions() << "--auth-root-authentication-method=normal" << "--skip-test-db");
+    m_process.start(program("mariadb-install-db"), commonOptions() << "--auth-root-authentication-method=normal"
+                                                                   << "--skip-test-db");
     if (!m_process.waitForFinished(patienceMs) || m_process.exitCode() != 0)
         throw Error("MariaDB's accounts could not be set up:\n" + log());
 
@@ -115,7 +115,9 @@ bool MariaDbServer::start()
 {
     QStringList options = commonOptions();
     options << "--bind-address=127.0.0.1" << QString("--port=%1").arg(m_port) << "--socket=socket"
-            << "--character-set-server=utf8mb4" << "--sql-mode=" << "--max-allowed-packet=64M"
+            << "--character-set-server=utf8mb4"
+            << "--sql-mode="
+            << "--max-allowed-packet=64M"
             << (m_password.isEmpty() ? "--skip-grant-tables" : "--init-file=" + m_folder.filePath("password.sql"));
     m_process.start(program("mariadbd"), options);
     if (!m_process.waitForStarted())
