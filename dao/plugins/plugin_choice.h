@@ -1,0 +1,16 @@
+#pragma once
+
+#include "dao/unit_sync_dao_plugin_base.h"
+
+#include <memory>
+
+/// Tells from a connection which engine and which POS product are behind it.
+namespace velmark {
+
+bool isSqlServer(const Connection& connection);
+
+/// Decides by the provider, then by keywords of the connection string, then by marker tables. There is always one.
+std::unique_ptr<TBriskSyncDAOPluginBase> choosePlugin(Connection& connection, TblAppDebugger* debugger,
+                                                      const TBriskSyncDAOFuncExists& tableExists);
+
+} // namespace velmark
