@@ -80,8 +80,13 @@ QStringList TBriskSyncDAOPluginBase::columnValues(const QString& query, const QS
 
 void TBriskSyncDAOPluginBase::Debug(const QString& message) const
 {
-    if (m_debugger)
-        m_debugger->debug(message);
+    try {
+        if (m_debugger)
+            m_debugger->debug(message);
+    } catch (const Error& error) {
+        // A log that cannot be written must not make a statement that succeeded look as if it failed.
+        qWarning("%s", error.what());
+    }
 }
 
 void TBriskSyncDAOPluginBase::DebugNamed(const QString& message) const
@@ -93,6 +98,29 @@ void TBriskSyncDAOPluginBase::Log(const QString& message, const QColor& colour) 
 {
     if (m_logger)
         m_logger(QString("%1 Plugin: %2").arg(myName(), message), colour);
+}
+
+bool TBriskSyncDAOPluginBase::attemptOrDebug(const QString& failureText, const std::function<void()>& step) const
+{
+    try {
+        step();
+        return true;
+    } catch (const Error& error) {
+        Debug(failureText + error.message());
+        return false;
+    }
+}
+
+bool TBriskSyncDAOPluginBase::attemptOrLog(const QString& failureText, const QColor& colour,
+                                           const std::function<void()>& step) const
+{
+    try {
+        step();
+        return true;
+    } catch (const Error& error) {
+        Log(failureText + error.message(), colour);
+        return false;
+    }
 }
 
 // The dialect.

@@ -143,6 +143,9 @@ protected:
     /// Debug(), with the plugin's name before the text.
     void DebugNamed(const QString& message) const;
     void Log(const QString& message, const QColor& colour = progressColour) const;
+    /// Both run the step and are false when it throws an Error, whose message they write after the text.
+    bool attemptOrDebug(const QString& failureText, const std::function<void()>& step) const;
+    bool attemptOrLog(const QString& failureText, const QColor& colour, const std::function<void()>& step) const;
 
     /// The name bare when it is a plain identifier, else in the dialect's quotes.
     QString identifier(const QString& name) const;

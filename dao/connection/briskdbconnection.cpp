@@ -6,7 +6,7 @@ namespace velmark {
 
 QString TBriskDBConnection::GetConnectionStringValue(const QString& key) const
 {
-    return ConnectionString(connectionString()).value(key);
+    return ConnectionString(connectionString()).valueAtAnyDepth(key);
 }
 
 QString TBriskDBConnection::SafeConnectionString() const

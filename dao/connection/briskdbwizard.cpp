@@ -1,6 +1,10 @@
 #include "dao/connection/briskdbwizard.h"
 
+#include "dao/connection/form_connection_string.h"
+#include "dao/connection/form_dbsetup.h"
+#include "dao/connection/form_wizard_dbconfig.h"
 #include "dao/connection/secrets.h"
+#include "dao/connection/setup_common.h"
 #include "platform/data/connection_string.h"
 #include "platform/system/switches.h"
 #include "platform/ui/prompt.h"
@@ -18,6 +22,12 @@ bool looksLikeConnectionString(const QString& text)
 {
     static const QRegularExpression shape(R"(\A[\s;]*\w[\w .:-]*=[^\x00-\x08\x0E-\x1F]*\z)");
     return text.contains(shape);
+}
+
+bool suitsWizard(const QString& connectionString)
+{
+    return connectionString.size() < 5 || connectionString.contains("SQLOLEDB", Qt::CaseInsensitive)
+           || connectionString.contains("SQLNCLI", Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -112,12 +122,45 @@ void TBriskDBWizard::SaveConnectionString(const QString& connectionString)
                         true);
 }
 
-bool TBriskDBWizard::ConfigureDatabase(QWidget*)
+bool TBriskDBWizard::ConfigureDatabase(QWidget* formOwner)
 {
+    LogMessage("ConfigureDatabase() Called");
+    QWidget* parent = formOwner ? formOwner : m_owner;
+    if (!suitsWizard(m_connection.connectionString()))
+        return ShowAdvancedConfiguration(parent);
+
+    TfrmDBWizard wizard(
+        m_connection, m_problem, [this](QWidget* form) { return ShowAdvancedConfiguration(form); }, parent);
+    if (m_forceSqlAuthOnly)
+        wizard.forbidWindowsAuthentication();
+    const int result = prompt::run(wizard);
+    if (result == QDialog::Accepted)
+        return saveAndConnect(wizard.GetDBConnectionString(), parent);
+    return result == TfrmDBWizard::ConfiguredElsewhere;
+}
+
+bool TBriskDBWizard::ShowAdvancedConfiguration(QWidget* parent)
+{
+    LogMessage("ShowAdvancedConfiguration() Called");
+    ConnectionStringDialog dialog(m_connection, m_problem, parent);
+    return prompt::run(dialog) == QDialog::Accepted && saveAndConnect(dialog.connectionString(), parent);
+}
+
+bool TBriskDBWizard::saveAndConnect(const QString& connectionString, QWidget* parent)
+{
+    // Settings that cannot be saved are reported, but need not keep the user from today's work.
+    runGuarded([&] { SaveConnectionString(connectionString); });
+    if (ConnectWithString(connectionString))
+        return true;
+    setup::reportConnectionFailure(parent, m_problem);
     return false;
 }
 
-void TBriskDBWizard::DoCheckDatabaseConnection(QWidget*) {}
+void TBriskDBWizard::DoCheckDatabaseConnection(QWidget* formOwner)
+{
+    TfrmDBSetup window(*this, formOwner ? formOwner : m_owner);
+    prompt::run(window);
+}
 
 QString TBriskDBWizard::GetConnectionStringValue(const QString& key) const
 {

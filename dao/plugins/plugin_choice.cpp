@@ -1,5 +1,14 @@
 #include "dao/plugins/plugin_choice.h"
 
+#include "dao/plugins/mssql/unit_sync_dao_plugin_lsone.h"
+#include "dao/plugins/mssql/unit_sync_dao_plugin_mssql_qbpos.h"
+#include "dao/plugins/mssql/unit_sync_dao_plugin_mssql_reprov9.h"
+#include "dao/plugins/mssql/unit_sync_dao_plugin_navision.h"
+#include "dao/plugins/mssql/unit_sync_dao_plugin_pacre.h"
+#include "dao/plugins/mysql/unit_sync_dao_plugin_ordorite.h"
+#include "dao/plugins/openedge/unit_sync_dao_plugin_openprogress.h"
+#include "dao/plugins/pervasive/unit_sync_dao_plugin_pervasive_thegeneralstore.h"
+#include "dao/plugins/pervasive/unit_sync_dao_plugin_pervasive_windwards5.h"
 #include "dao/plugins/sqlite/unit_sync_dao_plugin_sqlite_reprov9.h"
 
 #include <algorithm>
@@ -25,9 +34,23 @@ struct Rule
     Factory create;
 };
 
+// The first rule that applies decides, and the last of each list always applies.
+const std::vector<Rule> sqlServerRules = {
+    {.keywords = {"BrisklaneREPRO"}, .create = make<TBriskSyncDAOPluginMSSQLReproV9>},
+    {.keywords = {"QuickBooks", "QBPOS"}, .create = make<TBriskSyncDAOPluginMSSQLQBPOS>},
+    {.tables = {"NAV App Tenant App"}, .create = make<TBriskSyncDAOPluginNAVISION>},
+    {.tables = {"Inventory_Reference", "Inventory_Image"}, .create = make<TBriskSyncDAOPluginPACRE>},
+    {.tables = {"LSHFLOORLAYOUT", "KITCHENDISPLAYLOG"}, .create = make<TBriskSyncDAOPluginLSONE>},
+    {.create = make<TBriskSyncDAOPluginMSSQL>},
+};
+
 const std::vector<Rule> otherRules = {
+    {.keywords = {"UnifyPOS"}, .create = make<TBriskSyncDAOPluginOpenProgress>},
     {.keywords = {"SQLite", "BrisklaneREPROv9"}, .create = make<TBriskSyncDAOPluginSQLiteReproV9>},
     {.keywords = {"BrisklaneREPRO"}, .create = make<TBriskSyncDAOPluginSQLiteReproV8>},
+    {.keywords = {"ordorite"}, .create = make<TBriskSyncDAOPluginOrdorite>},
+    {.tables = {"Setup", "Master", "Inventry", "Account"}, .create = make<TBriskSyncDAOPluginWindWardS5Pervasive>},
+    {.create = make<TBriskSyncDAOPluginTGSPervasive>},
 };
 
 } // namespace
@@ -49,10 +72,8 @@ std::unique_ptr<TBriskSyncDAOPluginBase> choosePlugin(Connection& connection, Tb
         return (rule.keywords.isEmpty() || std::ranges::any_of(rule.keywords, isNamed))
                && std::ranges::all_of(rule.tables, tableExists);
     };
-    const auto rule = std::ranges::find_if(otherRules, applies);
-    if (rule == otherRules.end())
-        throw Error("Unsupported Database Provider!");
-    return rule->create(connection, debugger, tableExists);
+    const std::vector<Rule>& rules = isSqlServer(connection) ? sqlServerRules : otherRules;
+    return std::ranges::find_if(rules, applies)->create(connection, debugger, tableExists);
 }
 
 } // namespace velmark

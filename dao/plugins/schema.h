@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -40,6 +40,15 @@ struct TableDefinition
         return table;
     }
 };
+
+/// The pattern once for each number, which replaces its "%1", between commas.
+inline QString numberedColumns(const QString& pattern, int first, int last, int digits = 1)
+{
+    QStringList columns;
+    for (int number = first; number <= last; ++number)
+        columns.append(pattern.arg(number, digits, 10, QChar('0')));
+    return columns.join(", ");
+}
 
 /// The columns of a table that places items in a navigation structure. Only the key's type differs between engines.
 inline QString productNavigationColumns(const QString& keyType)

@@ -104,10 +104,16 @@ ConnectionString::ConnectionString(const QString& text)
 
 QString ConnectionString::value(const QString& key) const
 {
+    const Pair* pair = names::find(m_pairs, &Pair::first, key);
+    return pair ? pair->second : QString();
+}
+
+QString ConnectionString::valueAtAnyDepth(const QString& key) const
+{
     if (const Pair* pair = names::find(m_pairs, &Pair::first, key))
         return pair->second;
     const Pair* nested = names::find(m_pairs, &Pair::first, "Extended Properties");
-    return nested ? ConnectionString(nested->second).value(key) : QString();
+    return nested ? ConnectionString(nested->second).valueAtAnyDepth(key) : QString();
 }
 
 QString ConnectionString::quoted(const QString& value)

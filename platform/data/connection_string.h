@@ -19,8 +19,10 @@ public:
     explicit ConnectionString(const QString& text);
 
     const QList<Pair>& pairs() const { return m_pairs; }
-    /// The unquoted value of the key's first pair, else its value inside "Extended Properties", else empty.
+    /// The unquoted value of the key's first pair; empty when the key is absent.
     QString value(const QString& key) const;
+    /// The same, but an absent key is also sought in the string that "Extended Properties" holds.
+    QString valueAtAnyDepth(const QString& key) const;
 
     /// The value as it must be written: in quotes when it holds `;`, `=`, quotes, braces or outer blanks.
     static QString quoted(const QString& value);

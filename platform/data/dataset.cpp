@@ -7,6 +7,7 @@
 
 #include <QMultiHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -31,6 +32,14 @@ QString soleTable(const QString& sql)
     static const QRegularExpression several(R"(\b(JOIN|UNION)\b)", QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = from.match(sql);
     return match.hasMatch() && !sql.contains(several) ? match.captured(match.lastCapturedIndex()) : QString();
+}
+
+QStringList namesOf(const std::vector<FieldDef>& columns)
+{
+    QStringList names;
+    for (const FieldDef& column : columns)
+        names.append(column.name);
+    return names;
 }
 
 void overlay(FieldDef& column, const FieldDef& stated)
@@ -96,6 +105,15 @@ bool mayStartWith(const ColumnStore& column, int row, std::string_view prefix)
     return true;
 }
 
+QStringView withoutTrailingZeros(QStringView number)
+{
+    if (!number.contains('.') || number.contains('e'))
+        return number;
+    while (number.endsWith('0'))
+        number.chop(1);
+    return number.endsWith('.') ? number.chopped(1) : number;
+}
+
 QString identityOf(const std::vector<int>& columns, const std::function<QVariant(int)>& value)
 {
     QString identity;
@@ -113,7 +131,7 @@ RowEdit carriedOver(RowEdit edit, const RowWriter::Baseline& oldValue)
     edit.absent = false;
     edit.stored.clear();
     for (const auto& change : edit.pending)
-        edit.stored.set(change.column, oldValue(change.column));
+        edit.editedFrom.set(change.column, oldValue(change.column));
     return edit;
 }
 
@@ -185,6 +203,7 @@ void DataSet::open()
 
 void DataSet::createFields(std::vector<FieldDef> columns)
 {
+    m_columnNames = namesOf(columns);
     if (std::ranges::all_of(columns, &QString::isEmpty, &FieldDef::table)) {
         const QString table = soleTable(m_commandText);
         for (FieldDef& column : columns)
@@ -238,8 +257,7 @@ void DataSet::requery()
     checkBrowseMode();
 
     RowStore fresh;
-    m_connection.query(m_commandText, m_parameters, fresh, m_timeout);
-    if (fresh.columnCount() != m_store.columnCount())
+    if (namesOf(m_connection.query(m_commandText, m_parameters, fresh, m_timeout)) != m_columnNames)
         throw DatabaseError(Kind::Other, "The columns of the query have changed.", m_commandText);
 
     std::vector<int> kept = m_writeMode == WriteMode::Batch ? m_edits.rows() : std::vector<int>();
@@ -252,7 +270,7 @@ void DataSet::requery()
         if (edit.action == Action::None && edit.outcome == RowEdit::Outcome::None)
             continue;
         if (const auto place = found.constFind(row); place != found.cend()) {
-            edits.put(*place, carriedOver(std::move(edit), [&](int column) { return storedValue(row, column); }));
+            edits.put(*place, carriedOver(std::move(edit), [&](int column) { return baseline(row, column); }));
         } else {
             edit.absent = true;
             edits.put(fresh.appendRowFrom(m_store, row), std::move(edit));
@@ -273,6 +291,11 @@ QHash<int, int> DataSet::findAgain(std::vector<int> rows, const RowStore& fresh)
     if (key.empty())
         return {};
 
+    // A deleted row's key may have been used again. The hash gives the last of equal keys, so such rows go in first.
+    std::ranges::stable_partition(rows, [this](int row) {
+        const RowEdit* edit = m_edits.find(row);
+        return edit && edit->absent && edit->action == Action::None;
+    });
     QMultiHash<QString, int> sought;
     for (const int row : rows) {
         const RowEdit* edit = m_edits.find(row);
@@ -329,6 +352,14 @@ QVariant DataSet::storedValue(int row, int column) const
     return stored ? *stored : m_store.column(column).value(row);
 }
 
+/// The value that the database must still hold for a pending change to be written.
+QVariant DataSet::baseline(int row, int column) const
+{
+    const RowEdit* edit = m_edits.find(row);
+    const QVariant* earlier = edit ? edit->editedFrom.find(column) : nullptr;
+    return earlier ? *earlier : storedValue(row, column);
+}
+
 void DataSet::moveTo(int position)
 {
     checkBrowseMode();
@@ -357,17 +388,24 @@ bool DataSet::locate(const QString& fieldName, const QVariant& value, Match matc
 {
     checkBrowseMode();
     const Field& sought = field(fieldName);
-    const QString text = values::text(match == Match::PrefixIgnoreCase ? value : values::typed(value, sought.type()));
+    const bool byPrefix = match == Match::PrefixIgnoreCase;
+    const bool isDecimal = sought.kind() == FieldKind::Float;
+    const QString text = values::text(byPrefix ? value : values::typed(value, sought.type()));
     const std::string prefix = text.toStdString();
     const bool isStoredText = !sought.isCalculated() && sought.kind() == FieldKind::String;
 
     const auto found = std::ranges::find_if(m_view, [&](int row) {
         if (isStoredText && !m_edits.find(row) && !mayStartWith(m_store.column(sought.index()), row, prefix))
             return false;
-        const QString own = values::text(this->value(row, sought));
-        if (match == Match::PrefixIgnoreCase)
-            return own.startsWith(text, Qt::CaseInsensitive);
-        return own.compare(text, match == Match::Exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
+        const QVariant own = this->value(row, sought);
+        const QString ownText = values::text(own);
+        if (byPrefix)
+            return ownText.startsWith(text, Qt::CaseInsensitive);
+        if (own.isValid() != value.isValid())
+            return false;
+        if (isDecimal)
+            return withoutTrailingZeros(ownText) == withoutTrailingZeros(text);
+        return ownText.compare(text, match == Match::Exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
     });
     if (found == m_view.end())
         return false;
@@ -402,10 +440,12 @@ void DataSet::setStatusFilter(StatusFilter filter)
 void DataSet::rearrange(const QString& order, const QString& filter, StatusFilter status)
 {
     checkBrowseMode();
+    // The status filter decides which values the rows show, so it must be in force while they are arranged.
+    auto restore = qScopeGuard([this, previous = std::exchange(m_statusFilter, status)] { m_statusFilter = previous; });
     std::vector<int> view = isOpen() ? arrange(order, filter, status) : std::vector<int>();
+    restore.dismiss();
     m_sort = order;
     m_filter = filter;
-    m_statusFilter = status;
     if (isOpen())
         showRows(std::move(view));
 }
@@ -501,6 +541,8 @@ void DataSet::post()
     if (m_edits.buffer.empty() && m_state == State::Edit)
         return cancel();
     emit beforePost();
+    if (!isEditing()) // A handler has cancelled the edit.
+        return;
 
     const int row = currentRow();
     const Action action = m_state == State::Insert ? Action::Insert : Action::Update;
@@ -605,8 +647,8 @@ BatchResult DataSet::updateBatch()
         RowWriter rowWriter = writer();
         for (const int row : rows) {
             const RowEdit& edit = *m_edits.find(row);
-            const auto baseline = [this, row](int column) { return storedValue(row, column); };
-            results.push_back(write(rowWriter, edit.action, edit.pending, baseline));
+            const auto before = [this, row](int column) { return baseline(row, column); };
+            results.push_back(write(rowWriter, edit.action, edit.pending, before));
         }
         transaction.commit();
     } catch (const DatabaseError& error) {

@@ -143,7 +143,8 @@ public:
     int pendingCount() const;
     /// Writes the pending rows in one transaction. Rows that someone else changed meanwhile are left out and kept, as
     /// conflicts. When it throws nothing is written, every edit is still pending, and the cursor is on the row that
-    /// the database refused, if it was one row.
+    /// the database refused, if it was one row. Inside a Transaction of the caller's, the rows count as written at
+    /// once.
     BatchResult updateBatch();
     void cancelBatch();
     /// Drops the current row's edit and its pending changes.
@@ -194,6 +195,7 @@ private:
 
     QVariant value(int row, const Field& field) const;
     QVariant storedValue(int row, int column) const;
+    QVariant baseline(int row, int column) const;
     void assign(Field& field, const QVariant& value);
     int currentRow() const { return m_position < 0 ? -1 : m_view[m_position]; }
     void requireOpen() const;
@@ -223,6 +225,7 @@ private:
 
     State m_state = State::Closed;
     std::vector<std::unique_ptr<Field>> m_fields;
+    QStringList m_columnNames;
     RowStore m_store;
     EditLog m_edits;
 

@@ -62,6 +62,7 @@ std::vector<int> EditLog::pendingRows() const
 {
     std::vector<int> pending = rows();
     std::erase_if(pending, [this](int row) { return m_edits[row]->action == RowEdit::Action::None; });
+    std::ranges::stable_partition(pending, [this](int row) { return m_edits[row]->action == RowEdit::Action::Delete; });
     return pending;
 }
 
@@ -75,7 +76,9 @@ void EditLog::setAction(int row, RowEdit::Action action)
 void EditLog::cancel(int row)
 {
     setAction(row, RowEdit::Action::None);
-    at(row).pending.clear();
+    RowEdit& edit = at(row);
+    edit.pending.clear();
+    edit.editedFrom.clear();
 }
 
 void EditLog::settle(int row, bool written, Changes& stored)

@@ -47,6 +47,8 @@ struct RowEdit
     Changes pending;
     /// What the database is known to hold, where that overrides the row store.
     Changes stored;
+    /// What the pending columns held when they were edited, where the row has been read again since.
+    Changes editedFrom;
     /// The user's values that a conflict kept out.
     Changes refused;
 };
@@ -60,6 +62,7 @@ public:
     void put(int row, RowEdit edit);
     /// The rows that have an entry, ascending.
     std::vector<int> rows() const;
+    /// Deletions come first, since they may free a unique value that another row takes.
     std::vector<int> pendingRows() const;
     int pendingCount() const { return m_pendingCount; }
     bool isEmpty() const { return m_edits.empty(); }

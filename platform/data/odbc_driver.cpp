@@ -9,6 +9,8 @@
 #include <QMap>
 
 #include <array>
+#include <future>
+#include <thread>
 
 namespace velmark {
 
@@ -27,7 +29,7 @@ public:
     {
         const Handle statement(SQL_HANDLE_STMT, session.connection());
         statement.check(call(statement.get()));
-        Result(statement, session.engine()).readRowByRow(m_rows);
+        Result(statement).readRowByRow(m_rows);
     }
 
     int size() const { return m_rows.rowCount(); }
@@ -163,8 +165,20 @@ QStringList listNames(decltype(&SQLDriversW) list)
 std::unique_ptr<Driver> openOdbcDriver(const QString& connectionString)
 {
     const std::chrono::seconds stated{ConnectionString(connectionString).value("Connect Timeout").toInt()};
-    return std::make_unique<OdbcDriver>(translate(connectionString, installedOdbcDrivers()),
-                                        stated.count() > 0 ? stated : defaultLoginTimeout);
+    const std::chrono::seconds timeout = stated.count() > 0 ? stated : defaultLoginTimeout;
+
+    // Neither MariaDB's driver nor FreeTDS keeps to the login time-out when a server answers and then falls silent.
+    // So a thread waits in our place; if it is left behind, it disposes of whatever it gets in the end.
+    std::packaged_task login([odbcString = translate(connectionString, installedOdbcDrivers()), timeout] {
+        return std::make_unique<OdbcDriver>(odbcString, timeout);
+    });
+    auto driver = login.get_future();
+    std::thread(std::move(login)).detach();
+    if (driver.wait_for(timeout) != std::future_status::ready) {
+        throw DatabaseError(DatabaseError::Kind::ConnectionLost,
+                            "The database server did not answer in time. Check its name and that it is running.");
+    }
+    return driver.get();
 }
 
 QStringList installedOdbcDrivers()

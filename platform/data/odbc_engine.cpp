@@ -8,7 +8,7 @@ namespace {
 
 using Kind = DatabaseError::Kind;
 
-Engine mySql(const QString& statementLimit)
+Engine mySql()
 {
     return {
         .dialect = {.openQuote = '`',
@@ -20,8 +20,16 @@ Engine mySql(const QString& statementLimit)
         // escaped with backslashes, so the session must read them that way.
         .sessionSetUp = {"SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT(REPLACE(CONCAT(@@sql_mode, ','), "
                          "'NO_BACKSLASH_ESCAPES,', ''), 'STRICT_ALL_TABLES'))"},
-        .timeoutCommand = "SET SESSION " + statementLimit,
-        .tinyIntBooleans = true,
+        // A server obeys only those of the comments that are meant for its make and version.
+        .timeoutCommand = "SET @timeout = %1 /*!50503 , lock_wait_timeout = IF(%1 = 0, 31536000, %1) */ "
+                          "/*!50708 , max_execution_time = %1 * 1000 */ /*M!100101 , max_statement_time = %1 */",
+        .booleanColumnsQuery = "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                               "AND TABLE_NAME = ? AND COLUMN_TYPE LIKE 'tinyint(1)%'",
+        // Besides being slow, the driver's own conversion ends a text at its first NUL.
+        .sendsUtf8Query = "SELECT @@character_set_results LIKE 'utf8%'",
+        // MariaDB's driver takes the semicolons of a compound statement for a batch, and then crashes.
+        .singleResultStatements = R"(^\s*((CREATE|ALTER)\b[^;(]*\b(TRIGGER|EVENT|PROCEDURE|FUNCTION))"
+                                  R"(|IF|CASE|WHILE|LOOP|REPEAT|FOR)\b)",
         .errorCodes = {{Kind::Busy, {1205, 1213, 1969, 3024}},
                        {Kind::ConnectionLost, {1053, 1927, 2002, 2003, 2006, 2013, 2055, 4031}},
                        {Kind::Refused, {1264, 1265, 1292, 1364, 1366, 1406, 1644, 1906, 3105, 3819, 4025}},
@@ -50,9 +58,7 @@ Engine sqlServer()
 const Engine& engineNamed(const QString& product)
 {
     static const std::pair<const char*, Engine> engines[] = {
-        {"MariaDB", mySql("max_statement_time = %1")},
-        {"MySQL", mySql("innodb_lock_wait_timeout = IF(%1 = 0, 31536000, %1), "
-                        "lock_wait_timeout = IF(%1 = 0, 31536000, %1)")},
+        {"MariaDB|MySQL", mySql()},
         {"SQL Server", sqlServer()},
         {"Pervasive|PSQL|\\bZen\\b", {.dialect = {.lockSuffix = " FOR UPDATE", .lastKeyQuery = "SELECT @@IDENTITY"}}},
         {"OpenEdge|Progress", {.dialect = {.lockSuffix = " FOR UPDATE"}}},

@@ -13,13 +13,17 @@ struct Engine
     QStringList sessionSetUp;
     /// For engines whose drivers may ignore ODBC's time-out: limits the session's statements to %1 seconds.
     QString timeoutCommand;
-    /// The engine has no Boolean type and uses TINYINT(1) in its place.
-    bool tinyIntBooleans = false;
+    /// Lists the columns of the table "?" that the driver calls small integers although they stand for Booleans.
+    QString booleanColumnsQuery;
+    /// Gives 1 when the bytes of the session's text values are UTF-8, so that they can be taken as they come.
+    QString sendsUtf8Query;
+    /// A pattern for the statements after which the driver must not be asked for further results.
+    QString singleResultStatements;
     /// The engine's own error numbers, where their SQLSTATE does not tell the kind.
     std::vector<std::pair<DatabaseError::Kind, QList<int>>> errorCodes;
 };
 
-/// The engine that gives this product name and version, else one that speaks standard SQL.
+/// The engine that gives this product name, else one that speaks standard SQL.
 const Engine& engineNamed(const QString& product);
 
 } // namespace velmark::odbc

@@ -1,7 +1,5 @@
 #include "platform/data/odbc_result.h"
 
-#include "platform/data/odbc_engine.h"
-
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -28,12 +26,12 @@ SQLSMALLINT cType(Form form)
     switch (form) {
     case Form::Integer:
         return SQL_C_SBIGINT;
-    case Form::Single:
-        return SQL_C_FLOAT;
+    case Form::Single: // MariaDB's driver spaces a block of floats as if they were doubles.
     case Form::Double:
         return SQL_C_DOUBLE;
     case Form::Text:
         return SQL_C_WCHAR;
+    case Form::Utf8:
     case Form::Bytes:
         return SQL_C_BINARY;
     default:
@@ -100,15 +98,12 @@ private:
     SQLUSMALLINT m_number;
 };
 
-std::pair<FieldType, Form> typeOf(const Description& column, const Engine& engine)
+std::pair<FieldType, Form> typeOf(const Description& column)
 {
     switch (column.type) {
     case SQL_BIT:
         return {FieldType::Boolean, Form::Integer};
     case SQL_TINYINT:
-        if (engine.tinyIntBooleans && column.number(SQL_DESC_LENGTH) == 1)
-            return {FieldType::Boolean, Form::Integer};
-        return {column.isUnsigned() ? FieldType::Word : FieldType::SmallInt, Form::Integer};
     case SQL_SMALLINT:
         return {column.isUnsigned() ? FieldType::Word : FieldType::SmallInt, Form::Integer};
     case SQL_INTEGER:
@@ -152,18 +147,20 @@ std::pair<FieldType, Form> typeOf(const Description& column, const Engine& engin
 size_t capacityOf(const Description& column, FieldType type, Form form)
 {
     if (isNumber(form))
-        return form == Form::Single ? sizeof(float) : numberCapacity;
+        return numberCapacity;
     if (form == Form::Bytes)
         return column.isBounded() && column.type != SQL_LONGVARBINARY ? size_t(column.size) : 0;
-    if (form == Form::Text) // A character may take two code units.
-        return type == FieldType::Memo ? 0 : (2 * size_t(column.size) + 1) * sizeof(SQLWCHAR);
+    if (form == Form::Text || form == Form::Utf8) // Either way, a character may take four bytes.
+        return type == FieldType::Memo ? 0 : 4 * size_t(column.size) + sizeof(SQLWCHAR);
     return shortTextCapacity;
 }
 
-Result::Column describe(const Handle& statement, int index, const Engine& engine)
+Result::Column describe(const Handle& statement, int index, Form textForm)
 {
     const Description column(statement, index);
-    const auto [type, form] = typeOf(column, engine);
+    auto [type, form] = typeOf(column);
+    if (form == Form::Text)
+        form = textForm;
     FieldDef def{.name = column.name, .type = type};
     if (type == FieldType::String || type == FieldType::WideString)
         def.size = int(column.size);
@@ -218,12 +215,13 @@ void append(Form form, std::string_view bytes, ColumnStore& store)
     case Form::Unsigned:
         return appendUnsigned(bytes, store);
     case Form::Single:
-        return store.appendReal(widened(load<float>(bytes)));
+        return store.appendReal(widened(float(load<double>(bytes))));
     case Form::Double:
         return store.appendReal(load<double>(bytes));
     case Form::Decimal:
         return appendDecimal(bytes, store);
     case Form::Moment:
+    case Form::Utf8:
         return store.appendText(bytes);
     case Form::Guid:
         return store.appendText('{' + QByteArray(bytes.data(), qsizetype(bytes.size())).toUpper().toStdString() + '}');
@@ -261,13 +259,13 @@ struct Block
 
 } // namespace
 
-Result::Result(const Handle& statement, const Engine& engine)
+Result::Result(const Handle& statement, Form textForm)
     : m_statement(statement)
 {
     SQLSMALLINT count = 0;
     statement.check(SQLNumResultCols(statement.get(), &count));
     for (int index = 0; index < count; ++index)
-        m_columns.push_back(describe(statement, index, engine));
+        m_columns.push_back(describe(statement, index, textForm));
 }
 
 std::vector<FieldDef> Result::fields() const

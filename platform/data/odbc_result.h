@@ -11,7 +11,7 @@ class Result
 {
 public:
     /// The form in which a column's values are asked for and stored.
-    enum class Form { Integer, Unsigned, Single, Double, Decimal, Moment, Guid, Text, Bytes };
+    enum class Form { Integer, Unsigned, Single, Double, Decimal, Moment, Guid, Text, Utf8, Bytes };
     struct Column
     {
         FieldDef def;
@@ -20,7 +20,8 @@ public:
         size_t capacity = 0;
     };
 
-    Result(const Handle& statement, const Engine& engine);
+    /// Text is asked for as wide characters, or as the bytes that the server sent.
+    explicit Result(const Handle& statement, Form textForm = Form::Text);
 
     std::vector<FieldDef> fields() const;
     bool hasLongColumns() const;

@@ -1,5 +1,7 @@
 #include "platform/data/odbc_session.h"
 
+#include "platform/data/odbc_result.h"
+
 #include <array>
 
 namespace velmark::odbc {
@@ -13,11 +15,11 @@ Session::Session(const QString& odbcString, std::chrono::seconds loginTimeout)
     } catch (const DatabaseError& error) {
         throw DatabaseError(DatabaseError::Kind::ConnectionLost, error.message());
     }
-    // MySQL's driver calls every server MySQL; only the version gives MariaDB away.
-    m_engine = &engineNamed(info(SQL_DBMS_NAME) + ' ' + info(SQL_DBMS_VER));
+    m_engine = &engineNamed(info(SQL_DBMS_NAME));
     m_connection.setEngine(*m_engine);
     for (const QString& sql : m_engine->sessionSetUp)
         run(sql);
+    m_sendsUtf8 = !m_engine->sendsUtf8Query.isEmpty() && isTrue(m_engine->sendsUtf8Query);
 }
 
 const Handle& Session::connection() const
@@ -75,6 +77,15 @@ void Session::run(const QString& sql)
 {
     const Handle statement(SQL_HANDLE_STMT, connection(), sql);
     statement.check(SQLExecDirectW(statement.get(), wide(sql), SQL_NTS));
+}
+
+bool Session::isTrue(const QString& query)
+{
+    const Handle statement(SQL_HANDLE_STMT, connection(), query);
+    statement.check(SQLExecDirectW(statement.get(), wide(query), SQL_NTS));
+    RowStore rows;
+    Result(statement).readRowByRow(rows);
+    return rows.rowCount() > 0 && rows.column(0).value(0).toBool();
 }
 
 void Session::setAutoCommit(bool on)

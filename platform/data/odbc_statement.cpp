@@ -4,6 +4,7 @@
 #include "platform/data/odbc_session.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -132,6 +133,8 @@ public:
     {
         SQLSetStmtAttrW(m_handle.get(), SQL_ATTR_CURSOR_TYPE, attribute(SQL_CURSOR_FORWARD_ONLY), 0);
         SQLSetStmtAttrW(m_handle.get(), SQL_ATTR_QUERY_TIMEOUT, attribute(timeout.count()), 0);
+        if (const QString& pattern = session.engine().singleResultStatements; !pattern.isEmpty() && sql.contains(';'))
+            m_hasSingleResult = sql.contains(QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
     }
 
     qint64 execute(std::span<const QVariant> parameters) override
@@ -157,9 +160,34 @@ public:
             read(parameters, rows, false);
     }
 
-    std::vector<FieldDef> columns() const override { return m_columns; }
+    std::vector<FieldDef> columns() const override
+    {
+        std::vector<FieldDef> columns = m_columns;
+        QHash<QString, QStringList> booleans;
+        for (FieldDef& def : columns) {
+            if (def.table.isEmpty() || (def.type != FieldType::SmallInt && def.type != FieldType::Word))
+                continue;
+            if (!booleans.contains(def.table))
+                booleans.insert(def.table, booleanColumns(def.table));
+            if (booleans.value(def.table).contains(def.column, Qt::CaseInsensitive))
+                def.type = FieldType::Boolean;
+        }
+        return columns;
+    }
 
 private:
+    QStringList booleanColumns(const QVariant& table) const
+    {
+        const QString& sql = m_session.engine().booleanColumnsQuery;
+        RowStore rows;
+        if (!sql.isEmpty())
+            OdbcStatement(m_session, sql, m_timeout).query({&table, 1}, rows);
+        QStringList names;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            names.append(rows.column(0).value(row).toString());
+        return names;
+    }
+
     bool read(std::span<const QVariant> parameters, RowStore& rows, bool inBlocks)
     {
         const auto closing = qScopeGuard([this] { close(); });
@@ -171,7 +199,7 @@ private:
                 return true;
             }
         }
-        const Result result(m_handle, m_session.engine());
+        const Result result(m_handle, m_session.sendsUtf8() ? Result::Form::Utf8 : Result::Form::Text);
         m_columns = result.fields();
         if (!inBlocks || result.hasLongColumns())
             result.readRowByRow(rows);
@@ -231,7 +259,7 @@ private:
         return count > 0;
     }
 
-    bool nextResult() const { return m_handle.checkExecution(SQLMoreResults(m_handle.get())); }
+    bool nextResult() const { return !m_hasSingleResult && m_handle.checkExecution(SQLMoreResults(m_handle.get())); }
 
     void close() const
     {
@@ -243,6 +271,7 @@ private:
     QString m_sql;
     std::chrono::seconds m_timeout;
     Handle m_handle;
+    bool m_hasSingleResult = false;
     bool m_prepared = false;
     std::vector<Parameter> m_parameters;
     std::vector<FieldDef> m_columns;

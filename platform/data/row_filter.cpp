@@ -130,7 +130,10 @@ private:
         const QRegularExpression wildcard(QRegularExpression::anchoredPattern(pieces.join(".*")),
                                           QRegularExpression::CaseInsensitiveOption
                                               | QRegularExpression::DotMatchesEverythingOption);
-        return [=](const Record& row) { return wildcard.match(row.text(*field)).hasMatch(); };
+        return [=](const Record& row) {
+            const QVariant value = row.value(*field);
+            return value.isValid() && wildcard.match(values::text(value)).hasMatch();
+        };
     }
 
     QString unquoted(QString token) const

@@ -25,6 +25,11 @@ int indexWhere(const std::vector<FieldDef>& columns, Predicate predicate)
     throw DatabaseError(DatabaseError::Kind::Other, message);
 }
 
+[[noreturn]] void failAsAmbiguous(const QString& table, const QStringList& key)
+{
+    fail(QString("%1 has several rows with the same %2.").arg(table, key.join(", ")));
+}
+
 } // namespace
 
 RowWriter::RowWriter(Connection& connection, std::vector<FieldDef> columns, std::vector<TableKey> keys,
@@ -96,19 +101,24 @@ RowWriter::Result RowWriter::insert(const Changes& values)
         const QVariant* value = result.stored.find(column);
         return value ? *value : QVariant();
     };
+    if (key.columns.empty())
+        return result;
+
+    std::vector<int> all;
+    for (int column = 0; column < int(m_columns.size()); ++column) {
+        if (sameName(m_columns[column].table, table))
+            all.push_back(column);
+    }
+    const TablePlan plan = makePlan(table, all, key);
     const QString& lastKeyQuery = m_driver.dialect().lastKeyQuery;
+    // MySQL also numbers a row whose key is given as 0, so only looking tells whether the key was generated.
+    if (readRow(plan, valueOf, result.stored) || lastKeyQuery.isEmpty())
+        return result;
     for (const int column : key.columns) {
-        if (m_columns[column].generated && !valueOf(column).isValid() && !lastKeyQuery.isEmpty())
+        if (m_columns[column].generated)
             result.stored.set(column, values::typed(m_connection.scalar(lastKeyQuery), FieldType::LargeInt));
     }
-    if (!key.columns.empty()) {
-        std::vector<int> all;
-        for (int column = 0; column < int(m_columns.size()); ++column) {
-            if (sameName(m_columns[column].table, table))
-                all.push_back(column);
-        }
-        readRow(makePlan(table, all, key), valueOf, result.stored);
-    }
+    readRow(plan, valueOf, result.stored);
     return result;
 }
 
@@ -122,6 +132,8 @@ RowWriter::Result RowWriter::remove(const Baseline& baseline)
 
     const QString sql = "DELETE FROM " + m_driver.dialect().quoted(table) + whereKey(key);
     const qint64 deleted = m_driver.prepare(sql, m_timeout)->execute(m_parameters);
+    if (deleted > 1) // The caller's transaction brings them back.
+        failAsAmbiguous(table, key.names);
     return {deleted != 0, {}};
 }
 
@@ -170,7 +182,7 @@ bool RowWriter::readRow(const TablePlan& plan, const Baseline& keyValue, Changes
         m_parameters.push_back(keyValue(column));
     plan.select->query(m_parameters, m_row);
     if (m_row.rowCount() > 1)
-        fail(QString("%1 has several rows with the same %2.").arg(plan.table, plan.key.names.join(", ")));
+        failAsAmbiguous(plan.table, plan.key.names);
     if (m_row.rowCount() == 0)
         return false;
     for (int index = 0; index < int(plan.columns.size()); ++index)

@@ -56,6 +56,12 @@ QString Prompter::chooseFile(QWidget* parent, const QString& caption, const QStr
     return QFileDialog::getOpenFileName(ownerFor(parent), caption, start, filter);
 }
 
+QString Prompter::chooseNewFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(ownerFor(parent), caption, start, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
 QString Prompter::chooseFolder(QWidget* parent, const QString& caption, const QString& start)
 {
     return QFileDialog::getExistingDirectory(ownerFor(parent), caption, start);
@@ -125,6 +131,11 @@ std::optional<QString> askText(QWidget* parent, const QString& caption, const QS
 QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
 {
     return Prompter::current().chooseFile(parent, caption, start, filter);
+}
+
+QString chooseNewFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+{
+    return Prompter::current().chooseNewFile(parent, caption, start, filter);
 }
 
 QString chooseFolder(QWidget* parent, const QString& caption, const QString& start)

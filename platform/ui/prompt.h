@@ -28,6 +28,7 @@ public:
     virtual QMessageBox::StandardButton show(QWidget* parent, const Message& message);
     virtual std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label);
     virtual QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+    virtual QString chooseNewFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
     virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& start);
     virtual int run(QDialog& dialog);
     virtual bool open(const QUrl& url);
@@ -54,6 +55,8 @@ QMessageBox::StandardButton yesNoCancel(QWidget* parent, const QString& caption,
 std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label);
 /// An existing file; empty when the user cancels.
 QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+/// The name for a new file, which may be taken already; empty when the user cancels.
+QString chooseNewFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
 QString chooseFolder(QWidget* parent, const QString& caption, const QString& start = {});
 /// Shows the dialog modally and returns its result. Use it in place of QDialog::exec().
 int run(QDialog& dialog);

@@ -38,6 +38,7 @@ MariaDbServer::MariaDbServer(QString database, QString password)
     m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     if (!m_password.isEmpty())
         createAccounts();
+    writeStartUpScript();
     QDir(m_folder.path()).mkpath("data/" + m_database);
 
     // Another test may take the port before the server does.
@@ -85,9 +86,7 @@ QStringList MariaDbServer::commonOptions() const
                         "--debug-no-sync",
                         "--innodb-buffer-pool-size=32M",
                         "--innodb-log-file-size=8M",
-                        "--innodb-data-file-path=ibdata1:4M:autoextend",
                         "--innodb-temp-data-file-path=ibtmp1:4M:autoextend",
-                        "--innodb-doublewrite=0",
                         "--innodb-flush-method=nosync",
                         "--innodb-flush-log-at-trx-commit=2",
                         "--innodb-use-native-aio=0",
@@ -105,10 +104,17 @@ void MariaDbServer::createAccounts()
                                                                    << "--skip-test-db");
     if (!m_process.waitForFinished(patienceMs) || m_process.exitCode() != 0)
         throw Error("MariaDB's accounts could not be set up:\n" + log());
+}
 
-    QFile script(m_folder.filePath("password.sql"));
+void MariaDbServer::writeStartUpScript() const
+{
+    QFile script(m_folder.filePath("start.sql"));
     script.open(QIODevice::WriteOnly);
-    script.write("SET PASSWORD FOR root@'127.0.0.1' = PASSWORD(x'" + m_password.toUtf8().toHex() + "');\n");
+    // New data files do not survive a crash until their first checkpoint.
+    script.write("SET GLOBAL innodb_log_checkpoint_now = 1;\n");
+    if (!m_password.isEmpty())
+        script.write("SET PASSWORD FOR root@'127.0.0.1' = PASSWORD('" + m_password.toUtf8().replace('\'', "''")
+                     + "');\n");
 }
 
 bool MariaDbServer::start()
@@ -118,7 +124,9 @@ bool MariaDbServer::start()
             << "--character-set-server=utf8mb4"
             << "--sql-mode="
             << "--max-allowed-packet=64M"
-            << (m_password.isEmpty() ? "--skip-grant-tables" : "--init-file=" + m_folder.filePath("password.sql"));
+            << "--init-file=" + m_folder.filePath("start.sql");
+    if (m_password.isEmpty())
+        options << "--skip-grant-tables";
     m_process.start(program("mariadbd"), options);
     if (!m_process.waitForStarted())
         return false;

@@ -27,6 +27,7 @@ public:
 private:
     QStringList commonOptions() const;
     void createAccounts();
+    void writeStartUpScript() const;
     bool start();
     QString log() const;
 

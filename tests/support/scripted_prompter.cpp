@@ -72,6 +72,11 @@ QString ScriptedPrompter::chooseFile(QWidget* parent, const QString& caption, co
     return chooseFolder(parent, caption, start);
 }
 
+QString ScriptedPrompter::chooseNewFile(QWidget* parent, const QString& caption, const QString& start, const QString&)
+{
+    return chooseFolder(parent, caption, start);
+}
+
 QString ScriptedPrompter::chooseFolder(QWidget*, const QString& caption, const QString& start)
 {
     const auto step = take(Kind::Choice, caption, start);

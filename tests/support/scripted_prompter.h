@@ -47,6 +47,8 @@ public:
     QMessageBox::StandardButton show(QWidget* parent, const Message& message) override;
     std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label) override;
     QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter) override;
+    QString chooseNewFile(QWidget* parent, const QString& caption, const QString& start,
+                          const QString& filter) override;
     QString chooseFolder(QWidget* parent, const QString& caption, const QString& start) override;
     int run(QDialog& dialog) override;
     bool open(const QUrl& url) override;

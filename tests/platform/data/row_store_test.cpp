@@ -1,0 +1,45 @@
+#include "platform/data/row_store.h"
+
+#include "tests/support/printing.h"
+
+#include <limits>
+
+namespace velmark::test {
+
+namespace {
+
+TEST(RowStore, CellsOfMixedKindsKeepTheirValuesWhenCopied)
+{
+    RowStore rows;
+    rows.reset(1);
+    ColumnStore& column = rows.column(0);
+    column.appendNull();
+    column.appendText("é");
+    column.appendInteger(std::numeric_limits<qint64>::min());
+    column.appendText("");
+    column.appendNull();
+    column.appendReal(-0.5);
+    column.appendBlob({"\0b", 2});
+    rows.appendNullRow();
+    const QVariantList expected{{}, "é", std::numeric_limits<qint64>::min(), "", {}, -0.5, QByteArray("\0b", 2), {}};
+
+    RowStore reversed;
+    reversed.reset(1);
+    for (int row = rows.rowCount() - 1; row >= 0; --row)
+        reversed.appendRowFrom(rows, row);
+
+    ASSERT_EQ(rows.rowCount(), expected.size());
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        EXPECT_EQ(column.value(row), expected[row]) << row;
+        EXPECT_EQ(reversed.column(0).value(rows.rowCount() - 1 - row), expected[row]) << row;
+    }
+
+    rows.reset(1);
+    rows.column(0).appendText("new");
+    EXPECT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.column(0).value(0), "new");
+}
+
+} // namespace
+
+} // namespace velmark::test

@@ -1,0 +1,72 @@
+#include "platform/system/files.h"
+
+#include "platform/system/code_page.h"
+#include "platform/system/error.h"
+#include "tests/support/printing.h"
+#include "tests/support/sandbox.h"
+
+#include <QScopeGuard>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace velmark::test {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+TEST(CodePage, IsWindows1252AndKeepsEveryByte)
+{
+    EXPECT_EQ(ansi::encode("€é™ŸЖ😀"), QByteArray("\x80\xE9\x99\x9F??"));
+    EXPECT_FALSE(ansi::canEncode("Ж"));
+
+    QByteArray all;
+    for (int byte = 0; byte < 256; ++byte)
+        all += char(byte);
+    EXPECT_EQ(ansi::encode(ansi::decode(all)), all);
+}
+
+TEST(Files, LinesAreAnsiUnlessThatWouldLoseText)
+{
+    const Sandbox sandbox;
+    const QString path = sandbox.path("list");
+    files::writeLines(path, {"café", "", "x"});
+    EXPECT_EQ(files::read(path), QByteArray("caf\xE9\r\n\r\nx\r\n"));
+
+    for (const QStringList& lines : {QStringList{"Жук", "猫"}, {"ÿþ looks like a mark"}, {""}, {}}) {
+        files::writeLines(path, lines);
+        EXPECT_EQ(files::readLines(path), lines);
+    }
+
+    files::write(path, QByteArray("\xFF\xFE\x16\x04\n\0b\0", 8));
+    EXPECT_EQ(files::readLines(path), QStringList({"Ж", "b"}));
+}
+
+TEST(Files, FailuresNameTheFile)
+{
+    const Sandbox sandbox;
+    EXPECT_THAT([&] { files::read(sandbox.path("absent")); }, ThrowsMessage<Error>(HasSubstr("absent")));
+    EXPECT_THAT([&] { files::write(sandbox.path("no/folder"), "x"); }, ThrowsMessage<Error>(HasSubstr("no/folder")));
+}
+
+TEST(Files, AWriteThatRunsOutOfRoomKeepsTheOldContent)
+{
+    const Sandbox sandbox;
+    const QString path = sandbox.path("file");
+    files::write(path, "old");
+    {
+        rlimit usual{};
+        getrlimit(RLIMIT_FSIZE, &usual);
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        const auto restore = qScopeGuard([&] {
+            setrlimit(RLIMIT_FSIZE, &usual);
+            std::signal(SIGXFSZ, handler);
+        });
+        const rlimit tight{10, usual.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &tight);
+        EXPECT_THROW(files::write(path, QByteArray(100, 'n')), Error);
+    }
+    EXPECT_EQ(files::read(path), QByteArray("old"));
+}
+
+} // namespace velmark::test
