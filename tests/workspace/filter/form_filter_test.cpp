@@ -94,7 +94,7 @@ protected:
     QStringList log;
     std::optional<TfrmFilter> dialog;
 };
-INSTANTIATE_TEST_SUITE_P(, FilterOnEngine, testing::Values(Engine::Sqlite), engineName);
+INSTANTIATE_TEST_SUITE_P(, FilterOnEngine, bothEngines(), engineName);
 
 TEST_P(FilterOnEngine, EachConditionFindsItsRows)
 {
