@@ -1,0 +1,151 @@
+#include "workspace/import/workbook/workbook.h"
+
+#include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "tests/support/printing.h"
+#include "tests/support/sandbox.h"
+
+namespace velmark::test {
+namespace {
+
+using namespace workbook;
+using testing::HasSubstr;
+using Type = Cell::Type;
+
+QString fixture(const QString& name)
+{
+    return sourcePath("tests/workspace/import/fixtures/" + name);
+}
+
+/// Every cell as "row,column=text".
+QStringList dump(const Sheet& sheet)
+{
+    QStringList lines;
+    for (const Cell& cell : sheet.cells())
+        lines << QString("%1,%2=").arg(cell.row).arg(cell.column) + cell.text();
+    return lines;
+}
+
+std::string failureOf(const QByteArray& content, qint64 memoryLimit = defaultMemoryLimit)
+{
+    try {
+        readBytes(content, memoryLimit);
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return {};
+}
+
+using Values = std::vector<std::pair<Type, QString>>;
+
+void expectColumn(const Sheet& sheet, int column, const Values& expected, bool fromFormulas)
+{
+    for (int row = 0; row < int(expected.size()); ++row) {
+        const Cell* cell = sheet.cell(row, column);
+        ASSERT_TRUE(cell) << "row " << row;
+        EXPECT_EQ(std::pair(cell->type, cell->text()), expected[row]) << "row " << row;
+        EXPECT_TRUE(cell->isFormulaResult || !fromFormulas) << "row " << row;
+    }
+}
+
+TEST(Workbook, TheSameValuesComeFromEveryWriterFormatAndDateSystem)
+{
+    const Values values{
+        {Type::Text, "007"},
+        {Type::Text, " Tea & <cups> "},
+        {Type::Text, QString("Café ").repeated(2000) + QString("Чай ").repeated(3000)},
+        {Type::Text, "Crème 日本 😀"},
+        {Type::Number, "4006381333931"},
+        {Type::Number, "-42"},
+        {Type::Number, "19.99"},
+        {Type::Number, "0.00001234"},
+        {Type::Number, "001234"},
+        {Type::Boolean, "TRUE"},
+        {Type::Boolean, "FALSE"},
+        {Type::Date, "2024-03-31"},
+        {Type::Date, "2024-03-31 02:30:15"}, // An hour that Central Europe skipped.
+        {Type::Date, "18:45:00"},
+        {Type::Number, "1.5"},
+    };
+    for (const char* name : {"calc.xlsx", "calc.xls", "openpyxl_formulas.xlsx", "openpyxl_1904.xlsx",
+                             "openpyxl_iso_dates.xlsx", "xlwt.xls", "xlwt_1904.xls"}) {
+        SCOPED_TRACE(name);
+        const Sheet sheet = readFile(fixture(name));
+        expectColumn(sheet, 1, values, false);
+        EXPECT_EQ(dump(sheet).last(4), QStringList({"19,3=1", "19,4=2.5", "19,5=-3", "19,6=0.07"}));
+        EXPECT_EQ(std::pair(sheet.lastRow(), sheet.lastColumn()), std::pair(19, 6));
+        EXPECT_FALSE(sheet.cell(0, 0));
+    }
+}
+
+TEST(Workbook, FormulasGiveTheirSavedResults)
+{
+    const Values results{{Type::Number, "0.3"},
+                         {Type::Text, "Ab"},
+                         {Type::Boolean, "TRUE"},
+                         {Type::Error, "#DIV/0!"},
+                         {Type::Date, "2024-04-01"}};
+    for (const char* name : {"calc.xlsx", "calc.xls"}) {
+        SCOPED_TRACE(name);
+        const Sheet sheet = readFile(fixture(name));
+        expectColumn(sheet, 2, results, true);
+        EXPECT_EQ(sheet.text(5, 2), "");
+    }
+    // Never calculated, so there is no value to import.
+    expectColumn(readFile(fixture("openpyxl_formulas.xlsx")), 2, {{Type::Error, "#N/A"}}, true);
+}
+
+TEST(Workbook, FindsTheFirstTabAndPlacesItsCells)
+{
+    const std::pair<const char*, QStringList> cases[] = {
+        {"tabs_swapped.xlsx", {"0,0=not the first sheet"}},
+        {"far_corner.xlsx", {"1048575,16383=corner"}},
+        {"inline.xlsx", {"0,0=1", "2,1=rich", "2,2=a\rb_x0041_", "3,0=7"}},
+    };
+    for (const auto& [name, cells] : cases)
+        EXPECT_EQ(dump(readFile(fixture(name))), cells) << name;
+}
+
+TEST(Workbook, SaysWhyAFileCannotBeRead)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"encrypted.xls", "password"},      {"encrypted.xlsx", "password"},       {"bomb.xlsx", "too large"},
+        {"endless_text.xlsx", "too large"}, {"make_fixtures.py", "not an Excel"},
+    };
+    for (const auto& [name, reason] : cases)
+        EXPECT_THAT(failureOf(files::read(fixture(name))), HasSubstr(reason)) << name;
+
+    const QByteArray otherArchive = files::read(fixture("calc.xlsx")).replace("_rels/.rels", "other/.file");
+    EXPECT_THAT(failureOf(otherArchive), HasSubstr("not an Excel"));
+    EXPECT_THAT(failureOf(files::read(fixture("calc.xls")), 20'000), HasSubstr("too large"));
+    EXPECT_THROW(readFile(fixture("missing.xls")), Error);
+}
+
+TEST(Workbook, ADamagedFileIsRefusedOrReadCorrectly)
+{
+    const auto expectRefusedOrSame = [](const QByteArray& content, const QStringList& cells, qsizetype at) {
+        try {
+            EXPECT_TRUE(dump(readBytes(content)) == cells) << "damaged at " << at;
+        } catch (const Error&) {
+        }
+    };
+    for (const char* name : {"calc.xls", "xlwt.xls", "calc.xlsx"}) {
+        SCOPED_TRACE(name);
+        const QByteArray whole = files::read(fixture(name));
+        const QStringList cells = dump(readBytes(whole));
+        for (qsizetype size = 0; size < whole.size(); size += 97)
+            expectRefusedOrSame(whole.left(size), cells, size);
+    }
+
+    // Only an archive has checksums to tell a changed byte by.
+    const QByteArray archive = files::read(fixture("calc.xlsx"));
+    const QStringList cells = dump(readBytes(archive));
+    for (qsizetype at = 0; at < archive.size(); at += 5) {
+        QByteArray changed = archive;
+        changed[at] = char(changed[at] ^ 0x10);
+        expectRefusedOrSame(changed, cells, at);
+    }
+}
+
+} // namespace
+} // namespace velmark::test

@@ -1,0 +1,143 @@
+#include "workspace/import/workbook/container.h"
+
+#include "workspace/import/workbook/failures.h"
+
+#include <QStringList>
+#include <QtEndian>
+
+#include <gsf/gsf.h>
+#include <zlib.h>
+
+#include <mutex>
+
+namespace velmark::workbook {
+
+namespace {
+
+// Real worksheets pack to between a fifth and a fiftieth; deflate manages a thousandth of repeated bytes.
+constexpr qint64 largestPackingRatio = 200;
+constexpr qint64 harmlessMemberSize = qint64(16) << 20;
+constexpr qint64 largestMemberSize = qint64(1) << 30;
+
+Container::Kind kindOf(const QByteArray& content)
+{
+    if (content.startsWith("PK\x03\x04"))
+        return Container::Kind::Zip;
+    if (content.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return Container::Kind::Compound;
+    throw notAWorkbook();
+}
+
+void initializeLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        gsf_init();
+        // What it would print about a damaged file reaches the user as an Error.
+        for (const char* domain : {"libgsf", "libgsf:msole", "libgsf:zip"})
+            g_log_set_handler(
+                domain, G_LOG_LEVEL_MASK, [](const char*, GLogLevelFlags, const char*, void*) {}, nullptr);
+    });
+}
+
+} // namespace
+
+void InputDeleter::operator()(GsfInput* input) const
+{
+    g_object_unref(input);
+}
+
+Member::Member(Input input, std::optional<quint32> checksum)
+    : m_input(std::move(input))
+    , m_expectedChecksum(checksum)
+{}
+
+QByteArray Member::read(qint64 maximum)
+{
+    const qint64 remaining = gsf_input_remaining(m_input.get());
+    if (remaining <= 0)
+        return {};
+
+    QByteArray bytes(std::min(maximum, remaining), '\0');
+    auto* data = reinterpret_cast<guint8*>(bytes.data());
+    if (!gsf_input_read(m_input.get(), bytes.size(), data))
+        throw damaged();
+    if (m_expectedChecksum) {
+        m_checksum = crc32_z(m_checksum, data, bytes.size());
+        if (bytes.size() == remaining && m_checksum != *m_expectedChecksum)
+            throw damaged();
+    }
+    return bytes;
+}
+
+QByteArray Member::readAll()
+{
+    return read(largestMemberSize);
+}
+
+Container::Container(const QByteArray& content)
+    : m_content(content)
+    , m_kind(kindOf(content))
+{
+    initializeLibrary();
+    const Input source(
+        gsf_input_memory_new(reinterpret_cast<const guint8*>(m_content.constData()), m_content.size(), false));
+    GsfInfile* root =
+        m_kind == Kind::Zip ? gsf_infile_zip_new(source.get(), nullptr) : gsf_infile_msole_new(source.get(), nullptr);
+    if (!root)
+        throw damaged();
+    m_root.reset(GSF_INPUT(root));
+}
+
+Member Container::open(const QString& path) const
+{
+    Input input = find(path);
+    if (!input)
+        throw damaged();
+
+    const qint64 size = gsf_input_size(input.get());
+    if (m_kind == Kind::Compound) {
+        if (size > m_content.size())
+            throw damaged();
+        return {std::move(input), std::nullopt};
+    }
+    if (size > std::clamp<qint64>(m_content.size() * largestPackingRatio, harmlessMemberSize, largestMemberSize))
+        throw tooLarge();
+    return {std::move(input), zipChecksum(path)};
+}
+
+Input Container::find(const QString& path) const
+{
+    Input input(GSF_INPUT(g_object_ref(m_root.get())));
+    for (const QString& name : path.split('/')) {
+        input.reset(gsf_infile_child_by_name(GSF_INFILE(input.get()), name.toUtf8().constData()));
+        if (!input)
+            break;
+    }
+    return input;
+}
+
+/// libgsf neither checks nor tells a member's CRC, and a flipped bit may well unpack to another price.
+quint32 Container::zipChecksum(const QString& path) const
+{
+    constexpr QByteArrayView entrySignature = "PK\x01\x02";
+    constexpr int flagsOffset = 8, checksumOffset = 16, nameLengthOffset = 28, nameOffset = 46;
+
+    const QByteArray name = path.toUtf8();
+    // From the back, where the archive's directory is.
+    for (qsizetype at = m_content.size() - nameOffset; at > 0;) {
+        at = m_content.lastIndexOf(entrySignature, at - 1);
+        if (at < 0)
+            break;
+        const QByteArrayView entry = QByteArrayView(m_content).sliced(at);
+        if (qFromLittleEndian<quint16>(entry.data() + nameLengthOffset) != name.size()
+            || !entry.sliced(nameOffset).startsWith(name))
+            continue;
+        if (entry[flagsOffset] & 1)
+            throw encrypted();
+        return qFromLittleEndian<quint32>(entry.data() + checksumOffset);
+    }
+    throw damaged();
+}
+
+} // namespace velmark::workbook

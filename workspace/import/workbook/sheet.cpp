@@ -1,0 +1,98 @@
+#include "workspace/import/workbook/sheet.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmark::workbook {
+
+namespace {
+
+std::pair<int, int> placeOf(const Cell& cell)
+{
+    return {cell.row, cell.column};
+}
+
+QString numberText(double number, int minimumDigits)
+{
+    constexpr double largestExactWhole = 0x1p53;
+    const double magnitude = std::abs(number);
+    if (magnitude <= largestExactWhole && number == std::trunc(number)) {
+        const QString digits = QString::number(qint64(magnitude)).rightJustified(minimumDigits, '0');
+        return number < 0 ? '-' + digits : digits;
+    }
+
+    // Spreadsheets show 15 digits; what follows is the noise of binary arithmetic.
+    const QString rounded = QString::number(number, 'g', 15);
+    if (!rounded.contains('e') || magnitude < 1e-20 || magnitude > 1e20)
+        return rounded;
+    return QString::number(rounded.toDouble(), 'f', QLocale::FloatingPointShortest);
+}
+
+QString dateText(const QDateTime& moment)
+{
+    if (moment.date() == dateEpoch().date())
+        return moment.time().toString(Qt::ISODate);
+    const QString day = moment.date().toString(Qt::ISODate);
+    return moment.time() == QTime(0, 0) ? day : day + ' ' + moment.time().toString(Qt::ISODate);
+}
+
+} // namespace
+
+QDateTime dateEpoch()
+{
+    return {QDate(1899, 12, 30), QTime(0, 0), Qt::UTC};
+}
+
+QDateTime Cell::dateTime() const
+{
+    constexpr int secondsPerDay = 24 * 60 * 60;
+    return type == Type::Date ? dateEpoch().addSecs(std::llround(number * secondsPerDay)) : QDateTime();
+}
+
+QString Cell::text() const
+{
+    switch (type) {
+    case Type::Number:
+        return numberText(number, minimumDigits);
+    case Type::Boolean:
+        return number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case Type::Date:
+        return dateText(dateTime());
+    case Type::Text:
+    case Type::Error:
+        break;
+    }
+    return string;
+}
+
+Sheet::Sheet(std::deque<Cell> cells)
+    : m_cells(std::move(cells))
+{
+    const auto precedes = [](const Cell& a, const Cell& b) { return placeOf(a) < placeOf(b); };
+    if (!std::is_sorted(m_cells.begin(), m_cells.end(), precedes))
+        std::stable_sort(m_cells.begin(), m_cells.end(), precedes);
+
+    const auto samePlace = [](const Cell& a, const Cell& b) { return placeOf(a) == placeOf(b); };
+    m_cells.erase(m_cells.begin(), std::unique(m_cells.rbegin(), m_cells.rend(), samePlace).base());
+
+    for (const Cell& cell : m_cells)
+        m_lastColumn = std::max<int>(m_lastColumn, cell.column);
+}
+
+const Cell* Sheet::cell(int row, int column) const
+{
+    const std::pair place(row, column);
+    const auto found =
+        std::partition_point(m_cells.begin(), m_cells.end(), [&](const Cell& cell) { return placeOf(cell) < place; });
+    return found != m_cells.end() && placeOf(*found) == place ? &*found : nullptr;
+}
+
+QString Sheet::text(int row, int column) const
+{
+    const Cell* found = cell(row, column);
+    return found ? found->text() : QString();
+}
+
+} // namespace velmark::workbook

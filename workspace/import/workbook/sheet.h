@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <deque>
+
+namespace velmark::workbook {
+
+/// A cell that holds a value. Rows and columns count from 0.
+struct Cell
+{
+    enum class Type : quint8 { Text, Number, Boolean, Date, Error };
+
+    int row = 0;
+    quint16 column = 0;
+    Type type = Type::Text;
+    /// The value is what a formula gave when the workbook was saved.
+    bool isFormulaResult : 1 = false;
+    /// The width to which a format such as "000000" fills a whole Number with zeros.
+    quint8 minimumDigits : 7 = 0;
+    /// A Number; 0 or 1 for a Boolean; for a Date the days since 30 December 1899, whatever the workbook counts from.
+    double number = 0;
+    /// A Text, or an Error's name such as "#DIV/0!".
+    QString string;
+
+    /// A Date to the second, under the UTC label so that no zone moves it.
+    QDateTime dateTime() const;
+    /// Any value, untrimmed: numbers with a point and all their whole digits, "TRUE" and "FALSE", dates as
+    /// "yyyy-MM-dd" with the time of day when there is one, a time alone as "HH:mm:ss".
+    QString text() const;
+};
+
+/// The day on which a Date cell's number is 0.
+QDateTime dateEpoch();
+
+/// The values of a worksheet. Empty cells take no room, so the last row and column say nothing of its size.
+class Sheet
+{
+public:
+    Sheet() = default;
+    /// The cells may come in any order; of two in one place the later holds.
+    explicit Sheet(std::deque<Cell> cells);
+
+    /// Row by row, from left to right.
+    const std::deque<Cell>& cells() const { return m_cells; }
+    /// Both are -1 when the sheet is empty.
+    int lastRow() const { return m_cells.empty() ? -1 : m_cells.back().row; }
+    int lastColumn() const { return m_lastColumn; }
+
+    /// Null for an empty cell.
+    const Cell* cell(int row, int column) const;
+    QString text(int row, int column) const;
+
+private:
+    std::deque<Cell> m_cells;
+    int m_lastColumn = -1;
+};
+
+} // namespace velmark::workbook

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "workspace/import/workbook/number_format.h"
+#include "workspace/import/workbook/sheet.h"
+
+#include <QHash>
+
+namespace velmark::workbook {
+
+/// Turns what either file format says of styles, shared texts and cells into a sheet, within a memory limit.
+class SheetBuilder
+{
+public:
+    /// What a file says of a cell beside its value.
+    struct Place
+    {
+        int row = 0;
+        int column = 0;
+        int style = 0;
+        bool isFormula = false;
+    };
+
+    explicit SheetBuilder(qint64 memoryLimit)
+        : m_memoryLeft(memoryLimit)
+    {}
+
+    void setDates1904(bool dates1904) { m_dates1904 = dates1904; }
+    void defineFormat(int id, QStringView code);
+    /// Styles and shared texts are numbered as they come, from 0.
+    void defineStyle(int formatId);
+    void defineSharedText(QString text);
+
+    void addText(const Place& place, QString text);
+    void addSharedText(const Place& place, quint32 index);
+    /// A date when the style says so.
+    void addNumber(const Place& place, double number);
+    void addDate(const Place& place, const QDateTime& moment);
+    void addBoolean(const Place& place, bool value);
+    void addError(const Place& place, QString name);
+
+    /// Counts memory that a reader keeps for itself against the limit.
+    void charge(qint64 bytes);
+    Sheet finish() { return Sheet(std::move(m_cells)); }
+
+private:
+    Cell& add(const Place& place, Cell::Type type);
+    QString keep(QString text);
+    NumberFormat formatOf(int style) const;
+
+    qint64 m_memoryLeft;
+    bool m_dates1904 = false;
+    QHash<int, NumberFormat> m_formats;
+    std::deque<int> m_styleFormats;
+    std::deque<QString> m_sharedTexts;
+    std::deque<Cell> m_cells;
+};
+
+} // namespace velmark::workbook

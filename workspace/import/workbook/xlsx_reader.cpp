@@ -1,0 +1,262 @@
+#include "workspace/import/workbook/xlsx_reader.h"
+
+#include "workspace/import/workbook/failures.h"
+#include "workspace/import/workbook/sheet_builder.h"
+#include "workspace/import/workbook/xml_part.h"
+
+#include <QUrl>
+
+namespace velmark::workbook {
+
+namespace {
+
+using Place = SheetBuilder::Place;
+
+/// A part's link to another.
+struct Relationship
+{
+    /// The last word of the type, which the transitional and the strict form share.
+    QString type;
+    QString path;
+};
+using Relationships = QHash<QString, Relationship>;
+
+/// The links of the part at `path` by their IDs; the package's own for an empty path.
+Relationships readRelationships(const Container& container, const QString& path, SheetBuilder& builder)
+{
+    const qsizetype nameStart = path.lastIndexOf('/') + 1;
+    const QString listPath = path.left(nameStart) + "_rels/" + path.mid(nameStart) + ".rels";
+    if (!container.contains(listPath))
+        throw notAWorkbook();
+
+    QUrl base;
+    base.setPath('/' + path);
+    Relationships relationships;
+    XmlPart xml(container.open(listPath));
+    xml.forEachChild(u"Relationship", [&] {
+        const QString id = xml.attribute(u"Id").toString();
+        const Relationship link{xml.attribute(u"Type").toString().section('/', -1),
+                                base.resolved(QUrl(xml.attribute(u"Target").toString())).path().mid(1)};
+        builder.charge(256 + 2 * (id.size() + link.type.size() + link.path.size()));
+        relationships.insert(id, link);
+    });
+    xml.finish();
+    return relationships;
+}
+
+QString pathOfType(const Relationships& relationships, QStringView type)
+{
+    for (const Relationship& link : relationships) {
+        if (link.type == type)
+            return link.path;
+    }
+    return {};
+}
+
+bool isTrue(QStringView value)
+{
+    return value == u"1" || value == u"true";
+}
+
+/// Returns the path of the first worksheet in the order of the tabs.
+QString readWorkbook(XmlPart xml, const Relationships& relationships, SheetBuilder& builder)
+{
+    if (!xml.is(u"workbook"))
+        throw notAWorkbook();
+
+    QString sheetPath;
+    xml.forEachChild([&] {
+        if (xml.is(u"workbookPr")) {
+            builder.setDates1904(isTrue(xml.attribute(u"date1904")));
+        } else if (xml.is(u"sheets")) {
+            xml.forEachChild(u"sheet", [&] {
+                const Relationship link = relationships.value(xml.attribute(u"id").toString());
+                if (sheetPath.isEmpty() && link.type == u"worksheet")
+                    sheetPath = link.path;
+            });
+        }
+    });
+    xml.finish();
+    if (sheetPath.isEmpty())
+        throw noWorksheet();
+    return sheetPath;
+}
+
+void readStyles(XmlPart xml, SheetBuilder& builder)
+{
+    const auto formatId = [&] { return xml.attribute(u"numFmtId").toInt(); };
+    xml.forEachChild([&] {
+        if (xml.is(u"numFmts"))
+            xml.forEachChild(u"numFmt", [&] { builder.defineFormat(formatId(), xml.attribute(u"formatCode")); });
+        else if (xml.is(u"cellXfs"))
+            xml.forEachChild(u"xf", [&] { builder.defineStyle(formatId()); });
+    });
+    xml.finish();
+}
+
+/// Characters that XML cannot hold are written as "_x000D_".
+QString unescaped(const QString& text)
+{
+    constexpr int escapeLength = 7;
+    if (!text.contains(u"_x"))
+        return text;
+
+    QString plain;
+    for (QStringView rest = text; !rest.isEmpty();) {
+        bool isEscape = rest.size() >= escapeLength && rest.startsWith(u"_x") && rest[escapeLength - 1] == '_';
+        const char16_t code = isEscape ? rest.sliced(2, 4).toUShort(&isEscape, 16) : 0;
+        plain += isEscape ? QChar(code) : rest.front();
+        rest = rest.sliced(isEscape ? escapeLength : 1);
+    }
+    return plain;
+}
+
+/// A plain text, or the runs of a rich one; pronunciation hints are left out.
+QString readString(XmlPart& xml)
+{
+    QString text;
+    xml.forEachChild([&] {
+        if (xml.is(u"t"))
+            xml.appendText(text);
+        else if (xml.is(u"r"))
+            xml.forEachChild(u"t", [&] { xml.appendText(text); });
+    });
+    return unescaped(text);
+}
+
+void readSharedStrings(XmlPart xml, SheetBuilder& builder)
+{
+    xml.forEachChild(u"si", [&] { builder.defineSharedText(readString(xml)); });
+    xml.finish();
+}
+
+int parseIndex(QStringView digits)
+{
+    // Far beyond any sheet, yet safe to count on from.
+    constexpr int largestIndex = 1 << 30;
+    bool ok = false;
+    const int index = digits.toInt(&ok);
+    if (!ok || index < 0 || index > largestIndex)
+        throw damaged();
+    return index;
+}
+
+/// A reference such as "AB12".
+void parseReference(QStringView reference, Place& place)
+{
+    constexpr int mostLetters = 3;
+    int letters = 0;
+    int column = 0;
+    for (; letters < std::min<qsizetype>(reference.size(), mostLetters); ++letters) {
+        const char16_t letter = reference[letters].unicode();
+        if (letter < 'A' || letter > 'Z')
+            break;
+        column = column * 26 + (letter - 'A' + 1);
+    }
+    place.column = column - 1;
+    place.row = parseIndex(reference.sliced(letters)) - 1;
+}
+
+double parseNumber(QStringView text)
+{
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok)
+        throw damaged();
+    return number;
+}
+
+/// An ISO date, time or both, as it reads on the clock: a zone is ignored.
+QDateTime parseDate(QStringView text)
+{
+    constexpr int dateLength = 10;
+    const bool hasDate = text.size() >= dateLength && text[4] == '-';
+    const QDate date = hasDate ? QDate::fromString(text.first(dateLength), Qt::ISODate) : dateEpoch().date();
+    const QStringView clock = (hasDate ? text.mid(dateLength + 1) : text).left(8);
+    const QTime time = clock.isEmpty() ? QTime(0, 0) : QTime::fromString(clock, Qt::ISODate);
+    if (!date.isValid() || !time.isValid())
+        throw damaged();
+    return {date, time, Qt::UTC};
+}
+
+void addValue(const Place& place, QStringView type, const QString& value, SheetBuilder& builder)
+{
+    if (type == u"str" || type == u"inlineStr") {
+        builder.addText(place, unescaped(value));
+    } else if (value.isEmpty()) {
+        // A formula that was never calculated must not pass for an empty cell.
+        if (place.isFormula)
+            builder.addError(place, "#N/A");
+    } else if (type == u"s") {
+        builder.addSharedText(place, parseIndex(value));
+    } else if (type == u"b") {
+        builder.addBoolean(place, isTrue(value));
+    } else if (type == u"e") {
+        builder.addError(place, value);
+    } else if (type == u"d") {
+        builder.addDate(place, parseDate(value));
+    } else {
+        builder.addNumber(place, parseNumber(value));
+    }
+}
+
+/// `place` comes as that of the cell before, which a cell without a reference follows.
+void readCell(XmlPart& xml, Place& place, SheetBuilder& builder)
+{
+    if (const QStringView reference = xml.attribute(u"r"); reference.isEmpty())
+        ++place.column;
+    else
+        parseReference(reference, place);
+    place.style = xml.attribute(u"s").toInt();
+    place.isFormula = false;
+    const QString type = xml.attribute(u"t").toString();
+
+    QString value;
+    std::optional<QString> inlineText;
+    xml.forEachChild([&] {
+        if (xml.is(u"v"))
+            xml.appendText(value);
+        else if (xml.is(u"f"))
+            place.isFormula = true;
+        else if (xml.is(u"is"))
+            inlineText = readString(xml);
+    });
+    if (inlineText)
+        builder.addText(place, std::move(*inlineText));
+    else
+        addValue(place, type, value, builder);
+}
+
+void readWorksheet(XmlPart xml, SheetBuilder& builder)
+{
+    Place place{.row = -1};
+    xml.forEachChild(u"sheetData", [&] {
+        xml.forEachChild(u"row", [&] {
+            const QStringView number = xml.attribute(u"r");
+            place.row = number.isEmpty() ? place.row + 1 : parseIndex(number) - 1;
+            place.column = -1;
+            xml.forEachChild(u"c", [&] { readCell(xml, place, builder); });
+        });
+    });
+    xml.finish();
+}
+
+} // namespace
+
+void readXlsx(const Container& container, SheetBuilder& builder)
+{
+    const QString workbookPath = pathOfType(readRelationships(container, {}, builder), u"officeDocument");
+    if (!workbookPath.endsWith(".xml", Qt::CaseInsensitive))
+        throw notAWorkbook();
+
+    const Relationships parts = readRelationships(container, workbookPath, builder);
+    const QString sheetPath = readWorkbook(XmlPart(container.open(workbookPath)), parts, builder);
+    if (const QString path = pathOfType(parts, u"styles"); !path.isEmpty())
+        readStyles(XmlPart(container.open(path)), builder);
+    // Some writers link to shared strings that they do not write when there are none.
+    if (const QString path = pathOfType(parts, u"sharedStrings"); !path.isEmpty() && container.contains(path))
+        readSharedStrings(XmlPart(container.open(path)), builder);
+    readWorksheet(XmlPart(container.open(sheetPath)), builder);
+}
+
+} // namespace velmark::workbook
