@@ -26,6 +26,7 @@ TEST_F(Facade, ChoosesThePluginByProviderThenKeywordThenMarkerTables)
         {sqlServer + "Shop3", lsOneTables, "MSSQL", "brisklane_guids"},
         {sqlServer + "SQLite", {"Inventory_Reference", "LSHFLOORLAYOUT"}, "MSSQL", "brisklane_weborder"},
         {"Provider=sqloledb;Initial Catalog=Shop", {}, "MSSQL", "brisklane_weborder"},
+        {"Provider=MSOLEDBSQL;Initial Catalog=Shop", {}, "MSSQL", "brisklane_weborder"},
         {"DSN=UnifyPOS SQLite", {}, "OpenEdge", "Brisklane_3rdlevelcat"},
         {"Provider=SQLite;Data Source=BrisklaneREPRO.db", {}, "SQLiteREPROv9", {}},
         {"DSN=BrisklaneREPROv9", {}, "SQLiteREPROv9", {}},
