@@ -81,6 +81,7 @@ TfrmExtendedItemEditor::TfrmExtendedItemEditor(ItemEditorHost& host, QWidget* pa
     setAcceptDrops(true);
 
     m_tabs->setObjectName("tabs");
+    m_tabs->setUsesScrollButtons(false); // In a narrow panel they would cover the last tab.
     m_tabs->addTab(createPropertiesTab(), "Properties");
     createSearchTab();
     createGallery();
