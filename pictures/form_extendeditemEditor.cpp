@@ -5,6 +5,9 @@
 #include "pictures/item_picture_box.h"
 #include "pictures/picture_gallery.h"
 #include "pictures/picture_naming.h"
+#include "pictures/search/image_search_tab.h"
+#include "platform/system/error.h"
+#include "platform/system/files.h"
 #include "platform/ui/data_editors.h"
 #include "platform/ui/prompt.h"
 
@@ -22,6 +25,7 @@ namespace {
 using enum TVELSourceFilename;
 
 constexpr std::chrono::milliseconds pictureDelay{300};
+constexpr int searchWidth = 510;
 constexpr char descriptionCaption[] = "Extended Description";
 constexpr char notesField[] = "Notes";
 
@@ -69,6 +73,7 @@ TfrmExtendedItemEditor::TfrmExtendedItemEditor(ItemEditorHost& host, QWidget* pa
     , m_tabs(new QTabWidget)
     , m_pictureBox(new ItemPictureBox)
     , m_descriptionBox(new QGroupBox(descriptionCaption))
+    , m_search(new ImageSearchTab(host))
     , m_gallery(new PictureGallery(m_trace))
 {
     setObjectName("frmExtendedItemEditor");
@@ -76,7 +81,9 @@ TfrmExtendedItemEditor::TfrmExtendedItemEditor(ItemEditorHost& host, QWidget* pa
     setAcceptDrops(true);
 
     m_tabs->setObjectName("tabs");
+    m_tabs->setUsesScrollButtons(false); // In a narrow panel they would cover the last tab.
     m_tabs->addTab(createPropertiesTab(), "Properties");
+    createSearchTab();
     createGallery();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
@@ -135,6 +142,14 @@ void TfrmExtendedItemEditor::createMemo()
     layout->addWidget(m_memo);
 }
 
+void TfrmExtendedItemEditor::createSearchTab()
+{
+    m_search->setObjectName("tabImageSearch");
+    connect(m_search, &ImageSearchTab::pictureChosen, this,
+            [this](const QByteArray& jpeg) { runGuarded([&] { storeSearchedPicture(jpeg); }); });
+    m_tabs->addTab(m_search, "Image Search");
+}
+
 void TfrmExtendedItemEditor::createGallery()
 {
     m_gallery->setObjectName("productImages");
@@ -149,7 +164,7 @@ void TfrmExtendedItemEditor::setDataset(DataSet& items)
     if (m_items)
         m_items->disconnect(this);
     m_items = &items;
-    connect(&items, &DataSet::dataChanged, this, &TfrmExtendedItemEditor::dsItemsDataChange);
+    connect(&items, &DataSet::dataChanged, this, guarded([this] { dsItemsDataChange(); }));
     m_handler->SetDataset(items);
     m_tabs->setTabVisible(m_tabs->indexOf(m_gallery), m_handler->supportsMultipleImages());
     m_loadOnShow = true;
@@ -181,6 +196,7 @@ void TfrmExtendedItemEditor::suspendPictures()
 {
     m_suspended = true;
     m_pictureTimer.stop();
+    m_search->setItem({}, {});
     m_pictureBox->clear();
     m_pictureIsStale = true;
 }
@@ -200,9 +216,13 @@ void TfrmExtendedItemEditor::showEvent(QShowEvent* event)
 
 void TfrmExtendedItemEditor::tabsChange()
 {
-    emit widthRequested(0);
-    if (isGalleryActive())
+    emit widthRequested(isSearchActive() ? searchWidth : 0);
+    if (isSearchActive()) {
+        m_search->setFocus();
+        m_search->searchIfChanged();
+    } else if (isGalleryActive()) {
         loadGallery();
+    }
 }
 
 // The current item
@@ -284,8 +304,10 @@ void TfrmExtendedItemEditor::autoDetectPicturePath()
 
 void TfrmExtendedItemEditor::dsItemsDataChange()
 {
-    if (!m_suspended)
-        restartPictureTimer();
+    if (m_suspended)
+        return;
+    restartPictureTimer();
+    showItemInSearch();
 }
 
 void TfrmExtendedItemEditor::restartPictureTimer()
@@ -295,6 +317,8 @@ void TfrmExtendedItemEditor::restartPictureTimer()
 
 void TfrmExtendedItemEditor::tmrLoadPictureTimer()
 {
+    if (isSearchActive())
+        runGuarded([this] { m_search->searchIfChanged(); });
     loadItemPicture();
     if (isGalleryActive())
         loadGallery();
@@ -307,6 +331,9 @@ void TfrmExtendedItemEditor::loadItemPicture()
         return;
     const bool active = m_handler->IsActive();
     m_pictureBox->setVisible(active);
+    if (!active && isSearchActive())
+        m_tabs->setCurrentIndex(0);
+    m_tabs->setTabVisible(m_tabs->indexOf(m_search), active);
     if (!active)
         return;
 
@@ -388,6 +415,29 @@ void TfrmExtendedItemEditor::AcceptFiles(const QStringList& fileNames)
         if (setItemPicture(first, velAllowSourceFilename))
             m_host.DoMoveNext();
     }
+}
+
+// The image search
+
+bool TfrmExtendedItemEditor::isSearchActive() const
+{
+    return m_tabs->currentWidget() == m_search;
+}
+
+void TfrmExtendedItemEditor::showItemInSearch()
+{
+    if (!itemsAreOpen() || m_items->isEmpty())
+        return m_search->setItem({}, {});
+    const ItemEditorHost::ItemFields fields = m_host.itemFields();
+    m_search->setItem(itemText(fields.primaryKey), itemText(fields.description));
+}
+
+void TfrmExtendedItemEditor::storeSearchedPicture(const QByteArray& jpeg)
+{
+    if (!canTakePicture())
+        throw Error("The picture was not stored, because no item is selected.");
+    files::write(tempWorkingImageFile(), jpeg);
+    setItemPicture(tempWorkingImageFile(), velForbidSourceFilename);
 }
 
 // The gallery

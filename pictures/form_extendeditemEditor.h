@@ -14,10 +14,11 @@ class QTabWidget;
 
 namespace velmark {
 
+class ImageSearchTab;
 class ItemPictureBox;
 class PictureGallery;
 
-/// The side panel: the current item's picture, its extended description and the gallery of all its pictures.
+/// The side panel: the current item's picture, its extended description, the web image search and the gallery.
 class TfrmExtendedItemEditor : public QWidget
 {
     Q_OBJECT
@@ -58,6 +59,7 @@ protected:
 private:
     QWidget* createPropertiesTab();
     void createMemo();
+    void createSearchTab();
     void createGallery();
     void tabsChange();
 
@@ -79,6 +81,10 @@ private:
     void showItemPicture(const std::optional<QByteArray>& data);
     void imgProductClick();
     void AcceptFiles(const QStringList& fileNames);
+
+    bool isSearchActive() const;
+    void showItemInSearch();
+    void storeSearchedPicture(const QByteArray& jpeg);
 
     bool isGalleryActive() const;
     void loadGallery();
@@ -103,6 +109,7 @@ private:
     ItemPictureBox* m_pictureBox;
     QGroupBox* m_descriptionBox;
     DataMemo* m_memo = nullptr;
+    ImageSearchTab* m_search;
     PictureGallery* m_gallery;
 };
 

@@ -59,7 +59,7 @@ bool isSqlServer(const Connection& connection)
 {
     // The name is as it was typed, so it may lack its version and be in any case.
     const QString provider = connection.provider().toUpper();
-    return provider.contains("SQLOLEDB") || provider.contains("SQLNCLI");
+    return provider.contains("SQLOLEDB") || provider.contains("SQLNCLI") || provider.contains("MSOLEDBSQL");
 }
 
 std::unique_ptr<TBriskSyncDAOPluginBase> choosePlugin(Connection& connection, TblAppDebugger* debugger,

@@ -2,6 +2,7 @@
 #include "platform/ui/data_editors.h"
 #include "tests/pictures/picture_shop.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QGroupBox>
 #include <QScopeGuard>
@@ -185,6 +186,32 @@ TEST_F(ItemEditor, TheBoxesFollowTheColumnsThatAreLoaded)
     EXPECT_EQ(child<QGroupBox>(*panel, "grpExtended").title(), "Extended Description");
     EXPECT_FALSE(panel->mmoExtendedDescription().isEnabled());
     EXPECT_EQ(shownPicture(), "none");
+}
+
+TEST_F(ItemEditor, IsWideOnlyForTheSearchWhichNeedsAPlaceForPictures)
+{
+    open();
+    EXPECT_EQ(panel->width(), 249);
+    QList<int> widths;
+    QObject::connect(panel.get(), &TfrmExtendedItemEditor::widthRequested, [&](int width) { widths << width; });
+    showTab("Image Search");
+    showTab("Properties");
+    showTab("Image Search");
+
+    items.setCommandText("SELECT ID, Code, Description FROM Item");
+    Reload();
+    waitForRefresh();
+    EXPECT_THAT(widths, testing::ElementsAre(510, 0, 510, 0));
+    EXPECT_THROW(showTab("Image Search"), std::runtime_error);
+}
+
+TEST_F(ItemEditor, TheMemoPopsUpTheMainWindowsMenu)
+{
+    extendedDescMenu().addAction("Paste");
+    open();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, {5, 5}, {5, 5});
+    QApplication::sendEvent(panel->mmoExtendedDescription().viewport(), &rightClick);
+    EXPECT_EQ(QApplication::activePopupWidget(), &extendedDescMenu());
 }
 
 TEST_F(ItemEditor, ThePictureComesBackAfterABulkEditThatEndsOnTheSameRow)

@@ -29,14 +29,19 @@ inline const QString companyAddressColumns = R"(
 inline const QString priceLevelColumns = R"(
     PriceLevel%1Name nvarchar(250) NOT NULL DEFAULT '', PriceLevel%1Markdown int NOT NULL DEFAULT 0)";
 
-inline const TableDefinition company{"Company", QString(R"(
+inline const QStringList companyColumns = {
+    R"(
     StoreStoreNumber int NOT NULL PRIMARY KEY, IsSampleCompany bit NOT NULL DEFAULT 0,
-    CompanyName nvarchar(250) NOT NULL DEFAULT '', %1,
+    CompanyName nvarchar(250) NOT NULL DEFAULT '')",
+    companyAddressColumns.arg("Address"),
+    R"(
     StoreNumber nvarchar(250) NOT NULL DEFAULT '', StoreCode nvarchar(250) NOT NULL DEFAULT '',
-    StoreStoreCode nvarchar(50) NOT NULL DEFAULT '', StoreStoreName nvarchar(250) NOT NULL DEFAULT '', %2, %3)")
-                                                    .arg(companyAddressColumns.arg("Address"),
-                                                         companyAddressColumns.arg("StoreAddress"),
-                                                         numberedColumns(priceLevelColumns, 1, 4))};
+    StoreStoreCode nvarchar(50) NOT NULL DEFAULT '', StoreStoreName nvarchar(250) NOT NULL DEFAULT '')",
+    companyAddressColumns.arg("StoreAddress"),
+    numberedColumns(priceLevelColumns, 1, 4),
+};
+
+inline const TableDefinition company{"Company", companyColumns.join(", ")};
 
 inline const TableDefinition taxCategory{"TaxCategory", R"(
     ID INTEGER IDENTITY(1,1) NOT NULL PRIMARY KEY, TaxCategoryListID VARCHAR(250), TaxCategory VARCHAR(250),

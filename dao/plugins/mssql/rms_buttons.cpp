@@ -21,6 +21,7 @@ constexpr Button packingSlip{98, "QPX10.PrintPackingList", "Print a Packing Slip
                              "PACKINGBUTTON"};
 /// The pictures' transparent colour, as blue, green and red.
 constexpr int maskColour = 0xD8E9EC;
+const QString ifButtonsAreInATable = "IF OBJECTPROPERTY(OBJECT_ID('CustomButtons'), 'IsUserTable') = 1 ";
 
 QByteArray bitmap(const QString& name)
 {
@@ -30,9 +31,9 @@ QByteArray bitmap(const QString& name)
     return file.readAll();
 }
 
-void add(Connection& connection, const Button& button)
+void add(Connection& connection, const Button& button, const QString& guard = {})
 {
-    const QString statement = R"(
+    const QString statement = guard + R"(
         IF NOT EXISTS (SELECT * FROM CustomButtons WHERE Command = '%1')
             INSERT INTO CustomButtons (Number, Caption, Command, Description, Style, MaskColor, UseMask, Picture)
             VALUES (%2, '', '%1', '%3', %4, %5, 1, :Picture))";
@@ -58,7 +59,7 @@ void installPackingSlipButton(Connection& connection, bool isNewerRms)
     if (isNewerRms)
         remove(connection, packingSlip);
     else
-        add(connection, packingSlip);
+        add(connection, packingSlip, ifButtonsAreInATable);
 }
 
 } // namespace
@@ -76,9 +77,9 @@ void installRmsButtons(Connection& connection, bool isNewerRms, const std::funct
 
 QString removeRmsButtonsSQL()
 {
-    return QString("IF OBJECTPROPERTY(OBJECT_ID('CustomButtons'), 'IsUserTable') = 1 "
-                   "DELETE FROM CustomButtons WHERE Command IN ('%1', '%2')")
-        .arg(webOrder.command, packingSlip.command);
+    return ifButtonsAreInATable
+           + QString("DELETE FROM CustomButtons WHERE Command IN ('%1', '%2')")
+                 .arg(webOrder.command, packingSlip.command);
 }
 
 } // namespace velmark

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "workspace/controls/ThemeDBGrid.h"
+
+#include <QStyledItemDelegate>
+
+namespace velmark {
+
+/// The data grid with striped rows, which can also highlight the leading columns of the current row.
+class TBriskXPThemeZebraGRID : public TThemeDBGrid
+{
+    Q_OBJECT
+
+public:
+    explicit TBriskXPThemeZebraGRID(QWidget* parent = nullptr);
+
+    void setZebra(bool on);
+    void setZebraColor(const QColor& colour);
+    void setZebraFontColor(const QColor& colour);
+    void setZebraColorStatics(bool on);
+    int ZebraStaticCount() const { return m_staticCount; }
+    void setZebraStaticCount(int count);
+
+    /// Gives a cell its stripe or its highlight.
+    void colourCell(QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    bool m_zebra = true;
+    QColor m_zebraColor{0xa6, 0xca, 0xf0};
+    QColor m_zebraFontColor = Qt::black;
+    bool m_colorStatics = false;
+    int m_staticCount = 0;
+};
+
+/// Paints the cells of a striped grid. A delegate that edits them derives from it.
+class ZebraDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit ZebraDelegate(TBriskXPThemeZebraGRID& grid);
+
+protected:
+    TBriskXPThemeZebraGRID& grid() const { return m_grid; }
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    TBriskXPThemeZebraGRID& m_grid;
+};
+
+} // namespace velmark

@@ -1,0 +1,124 @@
+#include "workspace/items/column_catalog.h"
+
+#include "platform/system/names.h"
+#include "workspace/edition/app_context.h"
+
+namespace velmark {
+
+namespace {
+
+std::optional<ListedColumn> find(const DataSet& listing, const QString& fieldName, const QString& listedTable)
+{
+    const Field* table = listing.findField("table_name");
+    for (const Record& row : listing.records()) {
+        if (names::same(row.text("name").trimmed(), fieldName)) {
+            return ListedColumn{table ? row.text(*table).trimmed() : listedTable, row.value("xtype").toInt(),
+                                row.value("length").toInt()};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<FieldDef> fieldDefFor(const QString& name, const ListedColumn& column)
+{
+    const auto def = [&](FieldType type, int size = 0) { return FieldDef{name, type, size, column.table}; };
+    switch (column.xtype) {
+    case 35: // text
+    case 99: // ntext
+        return def(FieldType::Memo, column.length);
+    case 36: // uniqueidentifier
+        return def(FieldType::Guid, 38);
+    case 52: // smallint
+        return def(FieldType::SmallInt);
+    case 56: // int
+        return def(FieldType::Integer);
+    case 127: // bigint
+        return def(FieldType::LargeInt);
+    case 59:  // real
+    case 60:  // money
+    case 62:  // float
+    case 106: // decimal
+        return def(FieldType::Float);
+    case 61: // datetime
+        return def(FieldType::Date);
+    case 104: // bit
+        return def(FieldType::Boolean);
+    case 189: // timestamp
+        return std::nullopt;
+    default:
+        return column.length == -1 ? def(FieldType::Memo, 100'000) : def(FieldType::String, column.length);
+    }
+}
+
+ColumnCatalog::ColumnCatalog(AppContext& context)
+    : qryPrimaryTableFields(context.connection)
+    , qryVELFields(context.connection)
+    , m_context(context)
+{}
+
+bool ColumnCatalog::setTableFieldFinderState(bool active)
+{
+    qryPrimaryTableFields.close();
+    qryVELFields.close();
+    try {
+        if (active) {
+            const TAPPConfig& config = m_context.config();
+            TBriskSyncDAOBase& dao = m_context.DAO;
+            qryPrimaryTableFields.setCommandText(config.JoinedTables.isEmpty()
+                                                     ? dao.getTableColumnsSQL(config.RemoteTable)
+                                                     : dao.getTablesColumnsSQL(config.JoinedTables));
+            qryVELFields.setCommandText(dao.getTableColumnsSQL(config.PrimaryTable));
+            m_context.log.DebugFile("VEL_qryPrimaryTableFields.sql", qryPrimaryTableFields.commandText(),
+                                    "With Filter Text: " + qryPrimaryTableFields.filter());
+            qryPrimaryTableFields.open();
+            qryVELFields.open();
+        }
+    } catch (const Error& failure) {
+        m_context.log.develErrorElseDebugLog("ERROR setTableFieldFinderState resulted in: " + failure.message());
+    }
+    const bool succeeded = FieldFinderActive() == active;
+    m_context.DebugLog(QString("setTableFieldFinderState() Returning ") + (succeeded ? "True" : "False"));
+    return succeeded;
+}
+
+std::optional<ListedColumn> ColumnCatalog::GetFieldTable(const QString& fieldName) const
+{
+    if (auto column = find(qryPrimaryTableFields, fieldName, m_context.config().RemoteTable)) {
+        if (const QString table = m_context.edition.GetFieldTableFromXML(fieldName); !table.isEmpty())
+            column->table = table;
+        return column;
+    }
+    auto column = find(qryVELFields, fieldName, {});
+    if (column)
+        column->table = m_context.config().PrimaryTable;
+    return column;
+}
+
+bool ColumnCatalog::FieldExistsInTable(const QString& fieldName, const QString& table) const
+{
+    DataSet listing(m_context.connection, m_context.DAO.getTableColumnsSQL(table));
+    listing.open();
+    return listing.locate("name", fieldName);
+}
+
+void ColumnCatalog::discoverActiveFlag()
+{
+    m_context.DebugLog("Discovering default ITEM filter..");
+    m_activeFlag.reset();
+    const QString& code = m_context.config().EditionCode;
+    if ((code == "RMSSO" || code == "POSV3") && FieldFinderActive() && m_context.DAO.IsMSSQLConnection()) {
+        if (const auto active = GetFieldTable("Active"))
+            m_activeFlag = {active->table, "Active", 1};
+        else if (const auto inactive = GetFieldTable("InActive"))
+            m_activeFlag = {inactive->table, "InActive", 0};
+    }
+    m_context.DebugLog(
+        "Default Filter: "
+        + (m_activeFlag ? QString(" WHERE [%1].[%2]=%3")
+                              .arg(m_activeFlag->table, m_activeFlag->fieldName, QString::number(m_activeFlag->value))
+                        : QString(" ")));
+}
+
+} // namespace velmark

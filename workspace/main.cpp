@@ -1,0 +1,31 @@
+#include "build_settings.h"
+#include "platform/system/switches.h"
+#include "platform/ui/prompt.h"
+#include "workspace/edition/app_context.h"
+#include "workspace/form_main.h"
+#include "workspace/window/artwork.h"
+
+#include <QApplication>
+
+using namespace velmark;
+
+int main(int argc, char** argv)
+{
+    const QApplication application(argc, argv);
+    QApplication::setApplicationName("Velmark");
+    QApplication::setApplicationVersion(build::version);
+    QApplication::setWindowIcon(artwork::applicationIcon());
+    switches::setArguments(QApplication::arguments().mid(1));
+
+    int status = EXIT_FAILURE;
+    runGuarded([&] {
+        const std::unique_ptr<AppContext> context = AppContext::create(build::configKey);
+        if (!context)
+            return;
+        TfrmMain frmMain(*context);
+        QObject::connect(&frmMain, &TfrmMain::terminated, [] { QApplication::exit(EXIT_FAILURE); });
+        if (frmMain.start())
+            status = QApplication::exec();
+    });
+    return status;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "workspace/edition/app_config.h"
+
+#include <QHash>
+
+namespace velmark {
+
+/// The departments and categories of the navigation in use, and their names by ID.
+class TdmMain : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TdmMain(Connection& connection);
+
+    /// Closes the lists; opened again, they are sorted and mapped by the columns that these records name.
+    void configure(const TNavFieldRecord& department, const TNavFieldRecord& category);
+    void close();
+    /// Reads the open lists again.
+    void requery();
+    void rebuildHashMaps();
+
+    /// Empty for an unknown ID.
+    QString nameOf(NavLevel level, const QString& id) const;
+
+    DataSet qryDepartments;
+    /// The categories of one department.
+    DataSet qryCategories;
+    /// Every category.
+    DataSet qryCategoryList;
+
+signals:
+    void namesChanged();
+
+private:
+    TNavFieldRecord m_department;
+    TNavFieldRecord m_category;
+    QHash<QString, QString> m_departmentNames;
+    QHash<QString, QString> m_categoryNames;
+};
+
+} // namespace velmark
