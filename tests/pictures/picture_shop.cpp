@@ -41,7 +41,9 @@ void PictureShop::openPanel(const QString& editionCode, const QString& itemQuery
     items.setCommandText(itemQuery);
     panel = std::make_unique<TfrmExtendedItemEditor>(*this);
     Reload();
-    QObject::connect(&items, &DataSet::afterScroll, panel.get(), &TfrmExtendedItemEditor::triggerRecordChanged);
+    // The panel cuts its own connections to the dataset at every reload.
+    QObject::connect(&items, &DataSet::afterScroll, new QObject(panel.get()),
+                     [this] { panel->triggerRecordChanged(); });
     panel->resize(249, 560);
     showAndActivate(*panel);
 }

@@ -66,14 +66,14 @@ QWidget* TfrmFileCenter::createToolBar()
     auto* toolBar = new QToolBar;
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolBar->setIconSize({16, 16});
-    toolBar
-        ->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), "&Add File...", this,
-                    guarded([this] { pickPictureFiles(true); }))
-        ->setObjectName("btnAddFile");
-    toolBar
-        ->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "Sa&ve File...", this,
-                    guarded([this] { savePicture(); }))
-        ->setObjectName("btnSaveFile");
+    const auto add = [&](const char* name, QStyle::StandardPixmap icon, const QString& text,
+                         std::function<void()> work) {
+        QAction* action = toolBar->addAction(style()->standardIcon(icon), text, this, guarded(std::move(work)));
+        action->setObjectName(name);
+        action->setIconText(text); // Else the button drops the mnemonic and the dots.
+    };
+    add("btnAddFile", QStyle::SP_DialogOpenButton, "&Add File...", [this] { pickPictureFiles(true); });
+    add("btnSaveFile", QStyle::SP_DialogSaveButton, "Sa&ve File...", [this] { savePicture(); });
     return toolBar;
 }
 

@@ -94,13 +94,9 @@ void SysFiveBlobStore::writePrimaryPicture(int itemId, const QString& storedFile
         deleteImageByBlobID(itemId, *key);
         key.reset();
     }
-    if (!key) {
-        // A link 0 whose file is gone would push the new picture to the end.
-        m_connection.execute(QString(R"(DELETE FROM BlobHead WHERE RecordNo=%1 AND FileNo=7 AND "Index"=0 AND NOT )"
-                                     R"(EXISTS (SELECT 1 FROM BlobHead f WHERE f.BlobHeadUnique=BlobHead.Link))")
-                                 .arg(itemId));
-    }
-    writePicture(itemId, key, storedFileName, jpeg);
+    const int written = writeChunkedBlob(key, {.kind = RowKind::File, .fileName = storedFileName}, jpeg);
+    if (!key) // Not the next index, which a link 0 whose file is gone would push to the end.
+        writeHead({}, {.kind = RowKind::Link, .recordNo = itemId, .link = written, .index = 0});
     transaction.commit();
 }
 
