@@ -1,0 +1,114 @@
+#include "bench/shop.h"
+
+#include "bench/bare_sqlite.h"
+#include "platform/system/files.h"
+#include "platform/system/folders.h"
+#include "scripts/sample/sample_shop.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <qtestsupport_widgets.h>
+
+namespace velmark::bench {
+
+namespace {
+
+constexpr int shownColumnCount = 25;
+/// Taken before any shop has put its own in place.
+const QString temporaryFolder = QDir::tempPath();
+
+/// With the two static and the two navigation columns, these make the 25.
+const QStringList attributeColumns{
+    "Attr",         "Cost",         "CreatedDate",     "Desc2",          "Price",      "Qty",
+    "UPC",          "VendorCode",   "Weight",          "WebDescription", "WebItem",    "VEL_Brand",
+    "VEL_Keywords", "VEL_LeadTime", "VEL_NewProduct",  "VEL_Priority",   "VEL_Rating", "VEL_ReleaseDate",
+    "VEL_Theme",    "VEL_WebPrice", "VEL_WebSalePrice"};
+
+/// Each size of shop is generated once in a run.
+QString generatedShop(int itemCount)
+{
+    static const QTemporaryDir folder(temporaryFolder + "/velmark-bench");
+    const QString path = folder.filePath(QString::number(itemCount));
+    if (!QFile::exists(path))
+        sample::createShop(path, itemCount);
+    return path;
+}
+
+} // namespace
+
+Shop::Shop(int itemCount)
+{
+    require(QFile::copy(generatedShop(itemCount), databasePath()), "the shop can be copied");
+    files::write(folders::program() + "/VEL.config", files::read(test::sourcePath("assets/VEL.xml")));
+    sample::install(databasePath(), attributeColumns);
+
+    install(this);
+    m_context = AppContext::create("any key opens a plain configuration");
+    require(m_context != nullptr, "the configuration can be read");
+    m_window = std::make_unique<TfrmMain>(*m_context);
+    require(m_window->start(), "the program starts");
+    m_window->resize(1920, 1080);
+    m_window->activateWindow();
+    require(QTest::qWaitForWindowActive(m_window.get()), "the window shows");
+    require(items().recordCount() == itemCount && grid().columnCount() == shownColumnCount, "the whole shop is shown");
+}
+
+Shop::~Shop()
+{
+    install(m_previousPrompter);
+}
+
+void Shop::settle()
+{
+    QApplication::processEvents();
+    grid().viewport()->repaint();
+}
+
+Side Shop::bareRead()
+{
+    return {"bare read", [this] { return seconds([this] { valueBytes(); }); }};
+}
+
+qint64 Shop::valueBytes()
+{
+    BareSqlite database(databasePath());
+    const auto query = database.prepare(items().commandText());
+    sqlite3_stmt* row = query.get();
+    const int columnCount = sqlite3_column_count(row);
+    qint64 bytes = 0;
+    while (sqlite3_step(row) == SQLITE_ROW) {
+        for (int column = 0; column < columnCount; ++column) {
+            const int type = sqlite3_column_type(row, column);
+            if (type == SQLITE_INTEGER)
+                sqlite3_column_int64(row, column);
+            else if (type == SQLITE_FLOAT)
+                sqlite3_column_double(row, column);
+            else if (type != SQLITE_NULL && sqlite3_column_text(row, column))
+                bytes += sqlite3_column_bytes(row, column);
+            bytes += type == SQLITE_INTEGER || type == SQLITE_FLOAT ? 8 : 0;
+        }
+    }
+    return bytes;
+}
+
+QMessageBox::StandardButton Shop::show(QWidget*, const Message& message)
+{
+    // Not an exception: the box may come from inside one of Qt's own calls.
+    if (message.icon == QMessageBox::Critical)
+        qFatal("The program showed an error: %s", qUtf8Printable(message.text));
+    return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+}
+
+int Shop::run(QDialog& dialog)
+{
+    dialog.show();
+    QApplication::processEvents();
+    if (m_drive)
+        m_drive(dialog);
+    if (dialog.isVisible())
+        dialog.reject();
+    return dialog.result();
+}
+
+} // namespace velmark::bench
