@@ -48,6 +48,11 @@ bool TfrmProgress::advanceTo(int done)
 
 bool TfrmProgress::eventFilter(QObject* watched, QEvent* event)
 {
+    // Modality does not stop every request to close a window.
+    if (event->type() == QEvent::Close && watched->isWidgetType() && watched != this) {
+        event->ignore();
+        return true;
+    }
     // A timer whose event is held back keeps running, and so fires once the dialog is gone.
     return event->type() == QEvent::Timer && qobject_cast<QTimer*>(watched);
 }

@@ -351,7 +351,6 @@ TEST_F(BulkEdit, PasteForTakesOnlyAWholePositiveCount)
 
 TEST_F(BulkEdit, DescriptionsAreCopiedAndPastedThroughTheClipboard)
 {
-    database.execute("ALTER TABLE " + attributes() + " ADD ExtendedDescription text");
     showColumns({"ExtendedDescription"});
     launch();
     auto& memo = child<DataMemo>(window(), "mmoExtendedDescription");
