@@ -56,6 +56,7 @@ TfrmMain::TfrmMain(AppContext& context)
     layOut();
     connectJobs();
     connectItemActions();
+    connectBulkActions();
     connectOptionActions();
     ConfigureEditionBits();
     restoreWindowState(*this, context.settings.registry());
@@ -121,6 +122,21 @@ void TfrmMain::connectItemActions()
     on(m_actions.mnuModifiedAndPending, [this] { m_list.filter().SetRecordStatusFilter(Status::Pending); });
     on(m_actions.mnuModifiedAndCommitted, [this] { m_list.filter().SetRecordStatusFilter(Status::Written); });
     on(m_actions.mnuModifiedAndConflicting, [this] { m_list.filter().SetRecordStatusFilter(Status::Conflicting); });
+}
+
+void TfrmMain::connectBulkActions()
+{
+    on(m_actions.mnuApplyFormula, [this] { m_bulkEdits.applyFormula(); });
+    on(m_actions.mnuAssignValues, [this] { m_bulkEdits.AssignValues(); });
+    on(m_actions.mnuInsertTextBefore, [this] { m_bulkEdits.InsertText(BulkEdits::Place::Before); });
+    on(m_actions.mnuInsertTextAfter, [this] { m_bulkEdits.InsertText(BulkEdits::Place::After); });
+    on(m_actions.mnuFindReplace, [this] { m_bulkEdits.replaceText(); });
+    on(m_actions.mnuPasteToAll, [this] { m_bulkEdits.PasteToAll(); });
+    on(m_actions.mnuPasteFor, [this] { m_bulkEdits.pasteFor(); });
+    on(m_actions.mnuExtendedDescCopy, [this] { m_bulkEdits.copyDescription(); });
+    on(m_actions.mnuExtendedDescPaste, [this] { m_bulkEdits.pasteDescription(); });
+    on(m_actions.mnuExtendedDescPasteToAll, [this] { m_bulkEdits.pasteDescriptionToAll(); });
+    on(m_actions.mnuExtendedDescPasteFor, [this] { m_bulkEdits.pasteDescriptionFor(); });
 }
 
 void TfrmMain::connectOptionActions()
