@@ -34,8 +34,9 @@ protected:
     {
         switches::setArguments({"-devel"});
         if (engine == Engine::MariaDb) {
-            editConfiguration("CODE=\"TESTSHOP\"", "CODE=\"DCS\"");
-            setEdition("DCS", database.connectionString());
+            // Only some edition codes offer the import.
+            editConfiguration("CODE=\"TESTSHOP\"", "CODE=\"RMHTEST\"");
+            setEdition("RMHTEST", database.connectionString());
         }
         database.execute("UPDATE Item SET ALU = '007' WHERE ItemNum = 2");
         database.execute("UPDATE Item SET ALU = '4006381333931' WHERE ItemNum = 3");
