@@ -4,6 +4,7 @@
 #include "workspace/edition/app_context.h"
 #include "workspace/edition/configuration_properties.h"
 #include "workspace/filter/item_search.h"
+#include "workspace/import/form_spreadsheet_import.h"
 #include "workspace/items/cell_editors.h"
 #include "workspace/tools/online_help.h"
 #include "workspace/window/form_splash.h"
@@ -118,6 +119,7 @@ void TfrmMain::connectItemActions()
     });
     for (QAction* action : {m_actions.btnEnableFilter, m_actions.mnuFilterByAttributes})
         on(action, [this] { m_list.filter().loadFilter(ListFilter::Dialog::Show); });
+    on(m_actions.mnuSpreadsheetImport, [this] { mnuSpreadsheetUpdateClick(); });
     on(m_actions.btnRemoveFilter, [this] { m_list.filter().RemoveFilter(false); });
     on(m_actions.mnuModifiedAndPending, [this] { m_list.filter().SetRecordStatusFilter(Status::Pending); });
     on(m_actions.mnuModifiedAndCommitted, [this] { m_list.filter().SetRecordStatusFilter(Status::Written); });
@@ -211,6 +213,14 @@ void TfrmMain::ConfigureEditionBits()
     m_actions.apply(editionRules::menus(config.EditionCode, {.webNavigation = m_navigation.webNavEnabled(),
                                                              .sidePanel = m_options.options().showExtendedEditor,
                                                              .develMode = AppLog::InDevelMode()}));
+}
+
+void TfrmMain::mnuSpreadsheetUpdateClick()
+{
+    if (!m_batch.DoCheckBrowseMode() || !m_connection.DBConnectionIsWorking())
+        return;
+    TfrmSpreadsheetImport wizard(m_context, this);
+    prompt::run(wizard);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

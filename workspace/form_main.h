@@ -58,6 +58,7 @@ private:
     void configureMode();
     void showDisconnected();
     void ConfigureEditionBits();
+    void mnuSpreadsheetUpdateClick();
 
     AppContext& m_context;
     DataSet m_items;
