@@ -1,5 +1,6 @@
 #include "dao/unit_XMLUtils.h"
 #include "pictures/form_extendeditemEditor.h"
+#include "pictures/unit_pos_picture_dir.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "platform/ui/data_editors.h"
@@ -7,6 +8,10 @@
 #include "tests/workspace/edition/imitated_server.h"
 #include "tests/workspace/edition/products.h"
 #include "tests/workspace/installation.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+#include <QDir>
 
 #include <gmock/gmock.h>
 
@@ -112,6 +117,8 @@ public:
 
     void setPictureAndDescription()
     {
+        // Installing the product would have made it.
+        QDir().mkpath(GetPOSPictureDirectory(site.editionCode, [](const QString&) {}).path);
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::red);
         ASSERT_TRUE(picture.save(sandbox.path("anvil.jpg")));
