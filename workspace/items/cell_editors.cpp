@@ -195,6 +195,10 @@ bool CellEditors::eventFilter(QObject* editor, QEvent* event)
         grid().finishEditing();
         QCoreApplication::sendEvent(&grid(), event);
         return true;
+    case QEvent::ContextMenu:
+        emit grid().customContextMenuRequested(
+            grid().viewport()->mapFromGlobal(static_cast<QContextMenuEvent*>(event)->globalPos()));
+        return true;
     case QEvent::Wheel:
         grid().wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
