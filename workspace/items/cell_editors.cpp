@@ -116,7 +116,6 @@ QWidget* CellEditors::createLineEdit(const Field& field, QWidget* parent)
     const bool hasCalendar = field.kind() == FieldKind::Date && field.type() != FieldType::Time;
     QLineEdit* edit = hasCalendar ? new DateLineEdit(parent) : new QLineEdit(parent);
     edit->setObjectName(hasCalendar ? "fEditor" : "txtCell");
-    edit->setFrame(false);
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setText(field.asString());
     if (field.kind() == FieldKind::Integer || field.kind() == FieldKind::Float) {
