@@ -50,6 +50,7 @@ private:
     void layOut();
     void connectJobs();
     void connectItemActions();
+    void connectNavigationActions();
     void connectOptionActions();
     void on(QAction* action, std::function<void()> handler);
 
