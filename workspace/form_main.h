@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/attributes/field_visibility.h"
+#include "workspace/bulk/bulk_edits.h"
 #include "workspace/controls/BriskXPThemeZebraGRID.h"
 #include "workspace/items/cell_commands.h"
 #include "workspace/items/column_catalog.h"
@@ -51,12 +52,14 @@ private:
     void connectJobs();
     void connectItemActions();
     void connectNavigationActions();
+    void connectBulkActions();
     void connectOptionActions();
     void on(QAction* action, std::function<void()> handler);
 
     void configureMode();
     void showDisconnected();
     void ConfigureEditionBits();
+    void mnuSpreadsheetUpdateClick();
 
     AppContext& m_context;
     DataSet m_items;
@@ -78,6 +81,7 @@ private:
     GridMenu m_gridMenu;
     ItemStatusBar* m_statusBar;
     SidePanel m_sidePanel;
+    BulkEdits m_bulkEdits{*m_grid, m_batch, m_cellCommands, m_sidePanel};
 
     NavigationCommands m_navigationCommands;
 
