@@ -55,7 +55,6 @@ TfrmCatDeptManager::TfrmCatDeptManager(Navigation& navigation, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     m_properties = buttons->addButton("&Properties", QDialogButtonBox::ActionRole);
     m_properties->setObjectName("btnProperties");
-    m_properties->setDefault(true);
     m_delete = buttons->addButton("&Delete", QDialogButtonBox::ActionRole);
     m_delete->setObjectName("btnDelete");
     connect(m_properties, &QPushButton::clicked, this, guarded([this] { EditRecord(m_current, false); }));
@@ -65,6 +64,7 @@ TfrmCatDeptManager::TfrmCatDeptManager(Navigation& navigation, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
     layout->addWidget(buttons);
+    m_properties->setDefault(true);
     resize(720, 460);
 
     connect(&departments, &DataSet::afterScroll, this, guarded([this] { m_structure.RefreshCategories(); }));
@@ -95,6 +95,7 @@ QWidget* TfrmCatDeptManager::createPane(NavLevel level, const QString& title, co
     widgets.count->setObjectName("lbl" + kindName(level) + "Count");
     widgets.add = new QPushButton(level == NavLevel::Department ? "&New" : "Ne&w");
     widgets.add->setObjectName("btnNew" + kindName(level));
+    widgets.add->setAutoDefault(false);
     connect(widgets.add, &QPushButton::clicked, this, guarded([this, level] { EditRecord(level, true); }));
 
     auto* footer = new QHBoxLayout;
