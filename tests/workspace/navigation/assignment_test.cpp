@@ -99,7 +99,6 @@ TEST_P(Assignment, TheFirstCategoryIsPrimaryAndFurtherOnesAreRows)
         EXPECT_THAT(cells(*dialog, "grdNavTarget", 1), ElementsAre("Anvil", "Cap", "Engine"));
         EXPECT_THAT(associations(), ElementsAre("1-1-3|3|1|1|0|0", "2-1-3|3|1|2|1|0"));
         EXPECT_EQ(child<QTableView>(*dialog, "grdNavSource").currentIndex().data(), "B-2");
-        showAndActivate(*dialog);
 
         pick(*dialog, "cmbCategories", "Small");
         add("C-3");
