@@ -36,15 +36,19 @@ void ProductNavigation::add(const QVariantList& items, const NavPlace& place)
     const auto insert = prepare("INSERT INTO %1 (productnavigation_id, productnavigation_itemid, "
                                 "productnavigation_navid, productnavigation_level, productnavigation_parentnavid) "
                                 "VALUES (?, ?, ?, ?, ?)");
-    const auto ensureRow = [&](const QVariant& item, int level, const QVariant& navId, const QVariant& parent) {
-        const QString id = QString::number(level) + '-' + keyText(navId) + '-' + keyText(item);
-        if (!existing.contains(id))
-            insert->execute(std::array<QVariant, 5>{id, item, navId, level, parent});
+    // In the order of the table's key, which keeps the engine from jumping about in its index.
+    QMap<QString, QVariant> itemsByText;
+    for (const QVariant& item : items)
+        itemsByText.insert(keyText(item), item);
+    const auto ensureRows = [&](int level, const QVariant& navId, const QVariant& parent) {
+        const QString prefix = QString::number(level) + '-' + keyText(navId) + '-';
+        for (const auto& [text, item] : itemsByText.asKeyValueRange()) {
+            if (const QString id = prefix + text; !existing.contains(id))
+                insert->execute(std::array<QVariant, 5>{id, item, navId, level, parent});
+        }
     };
-    for (const QVariant& item : items) {
-        ensureRow(item, departmentLevel, place.department, 0);
-        ensureRow(item, categoryLevel, place.category, place.department);
-    }
+    ensureRows(departmentLevel, place.department, 0);
+    ensureRows(categoryLevel, place.category, place.department);
     transaction.commit();
 }
 
