@@ -7,7 +7,7 @@
 #include "tests/support/tsql_grammar.h"
 #include "tests/workspace/edition/imitated_server.h"
 #include "tests/workspace/edition/products.h"
-#include "tests/workspace/installation.h"
+#include "tests/workspace/navigation/navigation_shop.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -99,10 +99,7 @@ public:
     QStringList offeredCategories()
     {
         goTo("A-1", "CategoryName");
-        QComboBox& list = dropDown();
-        QStringList names;
-        for (int index = 0; index < list.count(); ++index)
-            names << list.itemText(index);
+        const QStringList names = entries(dropDown());
         press(Qt::Key_Escape);
         return names;
     }
@@ -174,6 +171,14 @@ protected:
 
     const Product& product() const { return site.product; }
     QString attributeTable() { return context().config().PrimaryTable; }
+
+    void addWebNavigation()
+    {
+        run(QString(R"(INSERT INTO %1 (ID, Name) VALUES (3, 'Home'), (4, 'Garden');
+                       INSERT INTO %2 (ID, Name, DepartmentID) VALUES (7, 'Kitchen', 3), (8, 'Sheds', 4))")
+                .arg(record(NavLevel::Department, NavType::Web).SourceTable,
+                     record(NavLevel::Category, NavType::Web).SourceTable));
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(, EveryEdition, testing::ValuesIn(imitatedSites()), testing::PrintToStringParamName());
@@ -194,13 +199,10 @@ TEST_P(EveryEdition, ListsItsItemsWithTheirNavigation)
         }
     }
 
-    const TNavFieldRecord department = record(NavLevel::Department, NavType::Web);
-    const TNavFieldRecord category = record(NavLevel::Category, NavType::Web);
-    run(QString(R"(INSERT INTO %1 (ID, Name) VALUES (3, 'Home'), (4, 'Garden');
-                   INSERT INTO %2 (ID, Name, DepartmentID) VALUES (7, 'Kitchen', 3), (8, 'Sheds', 4);
-                   UPDATE %3 SET %4 = 3, %5 = 7)")
-            .arg(department.SourceTable, category.SourceTable, attributeTable(), department.ForeignKey,
-                 category.ForeignKey));
+    addWebNavigation();
+    run(QString("UPDATE %1 SET %2 = 3, %3 = 7")
+            .arg(attributeTable(), record(NavLevel::Department, NavType::Web).ForeignKey,
+                 record(NavLevel::Category, NavType::Web).ForeignKey));
     choose("mnuWebNavigation");
     EXPECT_THAT(shown("DepartmentName"), ElementsAre("Home", "Home"));
     EXPECT_THAT(shown("CategoryName"), ElementsAre("Kitchen", "Kitchen"));
@@ -224,6 +226,27 @@ TEST_P(EveryEdition, CommitsToBothTablesAndTakesAPicture)
     ASSERT_TRUE(items().locate(context().config().SKUField, "A-1"));
     EXPECT_EQ(items()[attribute].asString(), "Forged");
     EXPECT_EQ(panel().mmoExtendedDescription().toPlainText(), "Drop forged");
+}
+
+TEST_P(EveryEdition, AssignsAnItemToWebCategories)
+{
+    addWebNavigation();
+    choose("mnuWebNavigation");
+    if (!action("mnuNavigationManager").isVisible())
+        GTEST_SKIP() << "This edition has no such dialog";
+    user.expectDialog([](QDialog& dialog) {
+        // The first category becomes the item's own, the second a further one.
+        for (const auto& [department, category] : {std::pair("Home", "Kitchen"), {"Garden", "Sheds"}}) {
+            pick(dialog, "cmbDepartments", department);
+            pick(dialog, "cmbCategories", category);
+            clickRow(dialog, "grdNavSource", 0, "A-1");
+            click(dialog, "btnAdd");
+            EXPECT_EQ(child<QTableView>(dialog, "grdNavTarget").model()->rowCount(), 1) << category;
+        }
+    });
+    choose("mnuNavigationManager");
+    user.verify();
+    EXPECT_THAT(shown("CategoryName"), ElementsAre("Kitchen", "<NONE>"));
 }
 
 /// The program only logs a command that fails, and two of the plugins seed the attributes before the edition can.
