@@ -228,12 +228,14 @@ TEST_P(EveryEdition, CommitsToBothTablesAndTakesAPicture)
     EXPECT_EQ(panel().mmoExtendedDescription().toPlainText(), "Drop forged");
 }
 
-TEST_P(EveryEdition, AssignsAnItemToWebCategories)
+TEST_P(EveryEdition, AssignsAnItemToWebCategoriesWhereThatIsOffered)
 {
     addWebNavigation();
     choose("mnuWebNavigation");
-    if (!action("mnuNavigationManager").isVisible())
-        GTEST_SKIP() << "This edition has no such dialog";
+    const bool isOffered = site.editionCode != "UNIFY" && !site.editionCode.contains("TGS");
+    ASSERT_EQ(action("mnuNavigationManager").isVisible(), isOffered);
+    if (!isOffered)
+        return;
     user.expectDialog([](QDialog& dialog) {
         // The first category becomes the item's own, the second a further one.
         for (const auto& [department, category] : {std::pair("Home", "Kitchen"), {"Garden", "Sheds"}}) {
