@@ -1,6 +1,8 @@
 #pragma once
 
+#include "workspace/attributes/attribute_commands.h"
 #include "workspace/attributes/field_visibility.h"
+#include "workspace/attributes/profiles.h"
 #include "workspace/controls/BriskXPThemeZebraGRID.h"
 #include "workspace/items/cell_commands.h"
 #include "workspace/items/column_catalog.h"
@@ -50,7 +52,9 @@ private:
     void layOut();
     void connectJobs();
     void connectItemActions();
+    void connectAttributeActions();
     void connectOptionActions();
+    void connectToolActions();
     void on(QAction* action, std::function<void()> handler);
 
     void configureMode();
@@ -76,6 +80,8 @@ private:
     CellCommands m_cellCommands;
     GridMenu m_gridMenu;
     ItemStatusBar* m_statusBar;
+    Profiles m_profiles;
+    AttributeCommands m_attributes;
     SidePanel m_sidePanel;
 
     NavigationCommands m_navigationCommands;
