@@ -38,7 +38,7 @@ public:
     void suspendPictures();
     void resumePictures();
 
-    /// The description's memo. Its dataset is not the item dataset when the handler keeps the description itself.
+    /// The description's memo. It has no dataset when the handler keeps the description itself.
     DataMemo& mmoExtendedDescription() const { return *m_memo; }
 
     /// Makes the file the current item's picture; true when it was stored.

@@ -4,6 +4,7 @@
 #include "workspace/edition/app_context.h"
 #include "workspace/edition/configuration_properties.h"
 #include "workspace/filter/item_search.h"
+#include "workspace/import/form_spreadsheet_import.h"
 #include "workspace/items/cell_editors.h"
 #include "workspace/tools/about_box.h"
 #include "workspace/tools/commands/form_cmd_builder.h"
@@ -64,6 +65,7 @@ TfrmMain::TfrmMain(AppContext& context)
     connectAttributeActions();
     connectToolActions();
     connectItemActions();
+    connectBulkActions();
     connectOptionActions();
     ConfigureEditionBits();
     restoreWindowState(*this, context.settings.registry());
@@ -144,10 +146,26 @@ void TfrmMain::connectItemActions()
     });
     for (QAction* action : {m_actions.btnEnableFilter, m_actions.mnuFilterByAttributes})
         on(action, [this] { m_list.filter().loadFilter(ListFilter::Dialog::Show); });
+    on(m_actions.mnuSpreadsheetImport, [this] { mnuSpreadsheetUpdateClick(); });
     on(m_actions.btnRemoveFilter, [this] { m_list.filter().RemoveFilter(false); });
     on(m_actions.mnuModifiedAndPending, [this] { m_list.filter().SetRecordStatusFilter(Status::Pending); });
     on(m_actions.mnuModifiedAndCommitted, [this] { m_list.filter().SetRecordStatusFilter(Status::Written); });
     on(m_actions.mnuModifiedAndConflicting, [this] { m_list.filter().SetRecordStatusFilter(Status::Conflicting); });
+}
+
+void TfrmMain::connectBulkActions()
+{
+    on(m_actions.mnuApplyFormula, [this] { m_bulkEdits.applyFormula(); });
+    on(m_actions.mnuAssignValues, [this] { m_bulkEdits.AssignValues(); });
+    on(m_actions.mnuInsertTextBefore, [this] { m_bulkEdits.InsertText(BulkEdits::Place::Before); });
+    on(m_actions.mnuInsertTextAfter, [this] { m_bulkEdits.InsertText(BulkEdits::Place::After); });
+    on(m_actions.mnuFindReplace, [this] { m_bulkEdits.replaceText(); });
+    on(m_actions.mnuPasteToAll, [this] { m_bulkEdits.PasteToAll(); });
+    on(m_actions.mnuPasteFor, [this] { m_bulkEdits.pasteFor(); });
+    on(m_actions.mnuExtendedDescCopy, [this] { m_bulkEdits.copyDescription(); });
+    on(m_actions.mnuExtendedDescPaste, [this] { m_bulkEdits.pasteDescription(); });
+    on(m_actions.mnuExtendedDescPasteToAll, [this] { m_bulkEdits.pasteDescriptionToAll(); });
+    on(m_actions.mnuExtendedDescPasteFor, [this] { m_bulkEdits.pasteDescriptionFor(); });
 }
 
 void TfrmMain::connectOptionActions()
@@ -222,6 +240,14 @@ void TfrmMain::ConfigureEditionBits()
     m_actions.apply(editionRules::menus(config.EditionCode, {.webNavigation = m_navigation.webNavEnabled(),
                                                              .sidePanel = m_options.options().showExtendedEditor,
                                                              .develMode = AppLog::InDevelMode()}));
+}
+
+void TfrmMain::mnuSpreadsheetUpdateClick()
+{
+    if (!m_batch.DoCheckBrowseMode() || !m_connection.DBConnectionIsWorking())
+        return;
+    TfrmSpreadsheetImport wizard(m_context, this);
+    prompt::run(wizard);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

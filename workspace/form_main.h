@@ -3,6 +3,7 @@
 #include "workspace/attributes/attribute_commands.h"
 #include "workspace/attributes/field_visibility.h"
 #include "workspace/attributes/profiles.h"
+#include "workspace/bulk/bulk_edits.h"
 #include "workspace/controls/BriskXPThemeZebraGRID.h"
 #include "workspace/items/cell_commands.h"
 #include "workspace/items/column_catalog.h"
@@ -53,6 +54,7 @@ private:
     void connectJobs();
     void connectItemActions();
     void connectAttributeActions();
+    void connectBulkActions();
     void connectOptionActions();
     void connectToolActions();
     void on(QAction* action, std::function<void()> handler);
@@ -60,6 +62,7 @@ private:
     void configureMode();
     void showDisconnected();
     void ConfigureEditionBits();
+    void mnuSpreadsheetUpdateClick();
 
     AppContext& m_context;
     DataSet m_items;
@@ -83,6 +86,7 @@ private:
     Profiles m_profiles;
     AttributeCommands m_attributes;
     SidePanel m_sidePanel;
+    BulkEdits m_bulkEdits{*m_grid, m_batch, m_cellCommands, m_sidePanel};
 
     NavigationCommands m_navigationCommands;
 

@@ -1,5 +1,6 @@
 #include "pictures/handlers/unit_imgHandlerBase.h"
 
+#include "dao/unit_sync_dao_base.h"
 #include "pictures/formats/picture_formats.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
@@ -13,6 +14,11 @@ namespace velmark {
 
 namespace {
 constexpr char openCaption[] = "Open Picture";
+}
+
+QString bareFileName(const QString& path)
+{
+    return QFileInfo(folders::fromStoredPath(path)).fileName();
 }
 
 TimgHandlerBase::TimgHandlerBase(ItemEditorHost& host, TGetDestCopyFilenameProc getDestCopyFilename)
@@ -85,6 +91,19 @@ bool TimgHandlerBase::pictureKeyChanged(const QString& key)
     return std::exchange(m_lastPicture, key) != key;
 }
 
+bool TimgHandlerBase::beginGetPictures() const
+{
+    DebugLog("getPictures: begin");
+    if (Dataset().isEmpty())
+        DebugLog("getPictures: ds record count is zero! aborting..");
+    return !Dataset().isEmpty();
+}
+
+QString TimgHandlerBase::escapeString(const QString& text) const
+{
+    return m_host.DAO().escapeString(text);
+}
+
 QString TimgHandlerBase::selectPictureFile(const QString& initialDirectory, const QString& initialName)
 {
     const QString start = initialName.isEmpty() ? initialDirectory : QDir(initialDirectory).filePath(initialName);
@@ -114,6 +133,26 @@ QString TimgHandlerBase::pathInPictureDirectory(const QString& storedName) const
 {
     const QString name = QDir::cleanPath("./" + folders::fromStoredPath(storedName));
     return name == ".." || name.startsWith("../") ? QString() : m_pictureDirectory + name;
+}
+
+std::optional<QString> TimgHandlerBase::placeInPictureDirectory(const QString& fileName, TVELSourceFilename rule) const
+{
+    const QString destName = GetDestCopyFilename(fileName, rule);
+    DebugLog("Setting product picture from: " + fileName);
+    DebugLog("Dest Filename if a file copy is required will be: " + destName);
+
+    const QFileInfo file(fileName);
+    if (liesInPictureDirectory(fileName)) {
+        DebugLog("A file copy is not required, file exists in RMS picture dir, using dest filename: "
+                 + file.fileName());
+        return file.fileName();
+    }
+    DebugLog("Picture file must be copied since it doesn't live in the Picture directory!");
+    DebugLog("Picture File Directory: " + file.path() + '/');
+    DebugLog("Dedicated Picture Directory: " + m_pictureDirectory);
+    const bool copied = copyToPictureDirectory(fileName, destName);
+    DebugLog("file copy returned (zero means failure): " + QString::number(int(copied)));
+    return copied ? std::optional(destName) : std::nullopt;
 }
 
 bool TimgHandlerBase::liesInPictureDirectory(const QString& fileName) const

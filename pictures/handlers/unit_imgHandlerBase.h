@@ -28,6 +28,9 @@ using TLoadPictureCallback =
 /// The bare file name under which a picture from that file is stored.
 using TGetDestCopyFilenameProc = std::function<QString(const QString& sourceFile, TVELSourceFilename rule)>;
 
+/// The last part of a path that may have been stored on any system.
+QString bareFileName(const QString& path);
+
 /// Reads and writes the current item's pictures in the way of one POS product.
 ///
 /// It works on the item dataset and its connection, so SetDataset() must come before all else. That dataset is closed
@@ -78,11 +81,11 @@ public:
 
     /// The MD5 as 32 upper-case hexadecimal digits.
     static QString getChecksumFromStream(const QByteArray& data);
+    void DebugLog(const QString& message) const { m_host.DebugLog(message); }
+    QString GetDestCopyFilename(const QString& sourceFile, TVELSourceFilename rule) const;
 
 protected:
     ItemEditorHost& host() const { return m_host; }
-    void DebugLog(const QString& message) const { m_host.DebugLog(message); }
-    QString GetDestCopyFilename(const QString& sourceFile, TVELSourceFilename rule) const;
 
     DataSet& Dataset() const;
     /// Whether the item dataset is open and has that field.
@@ -91,8 +94,12 @@ protected:
     void postItemField(const QString& name, const QVariant& value) const;
     /// Remembers the picture key; true when it is another than the last.
     bool pictureKeyChanged(const QString& key);
+    /// False when there is no item whose pictures could be listed.
+    bool beginGetPictures() const;
 
     Connection& connection() const { return Dataset().connection(); }
+    /// The text as an SQL literal.
+    QString escapeString(const QString& text) const;
     /// Not yet open.
     DataSet createDataSet(const QString& sql) const { return DataSet(connection(), sql); }
 
@@ -103,7 +110,8 @@ protected:
 
     /// Where a name from the database lies in the picture directory; empty when it leads out of it.
     QString pathInPictureDirectory(const QString& storedName) const;
-    bool liesInPictureDirectory(const QString& fileName) const;
+    /// Copies the file there unless it already is. Returns its name in the directory, or nothing when the copy failed.
+    std::optional<QString> placeInPictureDirectory(const QString& fileName, TVELSourceFilename rule) const;
     /// Nothing when there is no such file, and empty when it cannot be read.
     std::optional<QByteArray> readPictureFile(const QString& path) const;
     /// Copies the file, replacing even a protected one. A failure is traced and leaves that one's content as it was.
@@ -112,6 +120,7 @@ protected:
 
 private:
     QString askForPictureFile() const;
+    bool liesInPictureDirectory(const QString& fileName) const;
     void removeReadOnly(const QString& fileName) const;
 
     ItemEditorHost& m_host;

@@ -78,6 +78,7 @@ void Connection::close()
 {
     if (!isOpen())
         return;
+    emit beforeDisconnect();
     m_driver.reset();
     m_transactionDoomed = true;
     emit afterDisconnect();

@@ -58,6 +58,8 @@ public:
 
 signals:
     void afterConnect();
+    /// The last chance to write.
+    void beforeDisconnect();
     void afterDisconnect();
 
 private:

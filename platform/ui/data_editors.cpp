@@ -4,6 +4,7 @@
 #include "platform/ui/prompt.h"
 
 #include <QAbstractItemView>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 
 namespace velmark {
@@ -33,7 +34,23 @@ void DataMemo::setDataField(const QString& name)
 QString DataMemo::storedText() const
 {
     // toPlainText() would turn non-breaking spaces into plain ones.
-    return document()->toRawText().replace(QChar::ParagraphSeparator, "\r\n").replace(QChar::LineSeparator, "\r\n");
+    return withStoredLineBreaks(document()->toRawText());
+}
+
+QString DataMemo::withStoredLineBreaks(QString text)
+{
+    static const QRegularExpression lineBreak(R"(\r\n|[\r\n\x{2028}\x{2029}])");
+    return text.replace(lineBreak, "\r\n");
+}
+
+void DataMemo::storeText(const QString& text)
+{
+    Field* target = field();
+    if (!target)
+        throw Error("There is no field to take the text.");
+    m_dataSet->edit();
+    target->setValue(withStoredLineBreaks(text));
+    m_dataSet->post();
 }
 
 void DataMemo::LoadMemo()

@@ -25,6 +25,8 @@ public:
 
     /// The text as it is stored, with CR LF between its lines.
     QString storedText() const;
+    /// Makes the text the current row's at once and posts it, also under a DataSet::ControlsLock. Throws on failure.
+    virtual void storeText(const QString& text);
 
 protected:
     /// Shows the current row's text; called after every change of the dataset that the memo did not make.
@@ -34,6 +36,7 @@ protected:
 
     /// Replaces the text without storing it.
     void showText(const QString& text);
+    static QString withStoredLineBreaks(QString text);
 
 private:
     Field* field() const;

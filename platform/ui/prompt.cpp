@@ -56,6 +56,11 @@ QString Prompter::chooseFile(QWidget* parent, const QString& caption, const QStr
     return QFileDialog::getOpenFileName(ownerFor(parent), caption, start, filter);
 }
 
+QStringList Prompter::chooseFiles(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(ownerFor(parent), caption, start, filter);
+}
+
 QString Prompter::chooseNewFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
 {
     return QFileDialog::getSaveFileName(ownerFor(parent), caption, start, filter, nullptr,
@@ -131,6 +136,11 @@ std::optional<QString> askText(QWidget* parent, const QString& caption, const QS
 QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
 {
     return Prompter::current().chooseFile(parent, caption, start, filter);
+}
+
+QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+{
+    return Prompter::current().chooseFiles(parent, caption, start, filter);
 }
 
 QString chooseNewFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter)

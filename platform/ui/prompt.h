@@ -28,6 +28,8 @@ public:
     virtual QMessageBox::StandardButton show(QWidget* parent, const Message& message);
     virtual std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label);
     virtual QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+    virtual QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& start,
+                                    const QString& filter);
     virtual QString chooseNewFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
     virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& start);
     virtual int run(QDialog& dialog);
@@ -55,6 +57,7 @@ QMessageBox::StandardButton yesNoCancel(QWidget* parent, const QString& caption,
 std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label);
 /// An existing file; empty when the user cancels.
 QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
 /// The name for a new file, which may be taken already; empty when the user cancels.
 QString chooseNewFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
 QString chooseFolder(QWidget* parent, const QString& caption, const QString& start = {});

@@ -149,6 +149,21 @@ TEST_F(ItemEditor, ADescriptionJoinsTheBatchOfTheItemThatItWasTypedFor)
     EXPECT_EQ(committed("ExtendedDescription"), QStringList({"Heavy iron", "Holds water", "NULL"}));
 }
 
+TEST_F(ItemEditor, ADescriptionIsStoredRowAfterRowUnderALock)
+{
+    open();
+    {
+        const DataSet::ControlsLock lock(items);
+        while (items.next()) {
+            panel->triggerRecordChanged();
+            panel->mmoExtendedDescription().storeText("Two\nlines");
+        }
+    }
+    EXPECT_EQ(items.pendingCount(), 2);
+    EXPECT_EQ(panel->mmoExtendedDescription().toPlainText(), "Two\nlines");
+    EXPECT_EQ(committed("ExtendedDescription"), QStringList({"Heavy", "Two\r\nlines", "Two\r\nlines"}));
+}
+
 TEST_F(ItemEditor, TheBoxesFollowTheColumnsThatAreLoaded)
 {
     open("ID, Code, Description, Notes");

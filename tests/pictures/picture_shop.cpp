@@ -1,45 +1,17 @@
 #include "tests/pictures/picture_shop.h"
 
+#include "tests/support/transact_sql_driver.h"
+
 #include <QDir>
 #include <QDropEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QWindow>
 #include <qtestsupport_core.h>
 
 namespace velmark::test {
-
-namespace {
-
-/// Spells SQL Server's "SELECT TOP n" as SQLite does.
-class TopAsLimitDriver : public Driver
-{
-public:
-    explicit TopAsLimitDriver(const QString& connectionString)
-        : m_sqlite(openDriver(connectionString))
-    {}
-
-    std::unique_ptr<Statement> prepare(const QString& sql, std::chrono::seconds timeout) override
-    {
-        static const QRegularExpression top(R"((?is)^SELECT TOP (\d+) (.*)$)");
-        return m_sqlite->prepare(QString(sql).replace(top, R"(SELECT \2 LIMIT \1)"), timeout);
-    }
-
-    const Dialect& dialect() const override { return m_sqlite->dialect(); }
-    void begin() override { m_sqlite->begin(); }
-    void commit() override { m_sqlite->commit(); }
-    void rollback() override { m_sqlite->rollback(); }
-    QStringList tableNames() override { return m_sqlite->tableNames(); }
-    QStringList keyColumns(const QString& table) override { return m_sqlite->keyColumns(table); }
-
-private:
-    std::unique_ptr<Driver> m_sqlite;
-};
-
-} // namespace
 
 PictureShop::PictureShop()
     : m_debugger("Pictures", sandbox.path("debug.log"), true)
@@ -47,7 +19,7 @@ PictureShop::PictureShop()
     , m_registrySettings({RegistryRoot::CurrentUser, R"(Software\Pictures)"})
     , m_editionSettings(sandbox.path("settings.ini"))
 {
-    connection.setDriverFactory([](const QString& text) { return std::make_unique<TopAsLimitDriver>(text); });
+    connection.setDriverFactory(openTransactSqlDriver);
     connection.setConnectionString(database.connectionString());
     connection.open();
     items.setWriteMode(DataSet::WriteMode::Batch);
@@ -69,7 +41,9 @@ void PictureShop::openPanel(const QString& editionCode, const QString& itemQuery
     items.setCommandText(itemQuery);
     panel = std::make_unique<TfrmExtendedItemEditor>(*this);
     Reload();
-    QObject::connect(&items, &DataSet::afterScroll, panel.get(), &TfrmExtendedItemEditor::triggerRecordChanged);
+    // The panel cuts its own connections to the dataset at every reload.
+    QObject::connect(&items, &DataSet::afterScroll, new QObject(panel.get()),
+                     [this] { panel->triggerRecordChanged(); });
     panel->resize(249, 560);
     showAndActivate(*panel);
 }
@@ -140,6 +114,25 @@ QStringList PictureShop::galleryColours() const
     for (int row = 0; row < gallery().count(); ++row)
         colours << colourOf(gallery().item(row)->icon().pixmap(gallery().iconSize()).toImage());
     return colours;
+}
+
+void PictureShop::deleteFromGallery(int row, const QString& expectedError)
+{
+    gallery().setCurrentRow(row);
+    user.expectMessage("Confirm Deletion", "delete the selected photo?", QMessageBox::Yes);
+    if (!expectedError.isEmpty())
+        user.expectMessage({}, expectedError);
+    trigger(*panel, "DeleteImage");
+}
+
+void PictureShop::refuse(const QString& event)
+{
+    database.execute("CREATE TRIGGER refusal BEFORE " + event + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+}
+
+void PictureShop::allow()
+{
+    database.execute("DROP TRIGGER refusal");
 }
 
 } // namespace velmark::test

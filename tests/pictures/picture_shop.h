@@ -16,7 +16,7 @@ class QListWidget;
 
 namespace velmark::test {
 
-/// Plays the main window around a side panel, on a SQLite database that also understands "SELECT TOP n".
+/// Plays the main window around a side panel, on a SQLite database behind openTransactSqlDriver().
 ///
 /// A test creates its tables in `database`, then calls openPanel(). Pictures go to pictureDirectory().
 class PictureShop : public testing::Test, public ItemEditorHost
@@ -55,6 +55,11 @@ protected:
     QString shownPicture() const;
     QListWidget& gallery() const;
     QStringList galleryColours() const;
+    /// Selects that thumbnail, asks for its deletion and confirms.
+    void deleteFromGallery(int row, const QString& expectedError = {});
+    /// Makes the database refuse an event such as "DELETE ON Item", with the message "refused", until allow().
+    void refuse(const QString& event);
+    void allow();
 
     Sandbox sandbox;
     ScriptedPrompter user;

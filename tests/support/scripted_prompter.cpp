@@ -72,6 +72,11 @@ QString ScriptedPrompter::chooseFile(QWidget* parent, const QString& caption, co
     return chooseFolder(parent, caption, start);
 }
 
+QStringList ScriptedPrompter::chooseFiles(QWidget* parent, const QString& caption, const QString& start, const QString&)
+{
+    return chooseFolder(parent, caption, start).split('\n', Qt::SkipEmptyParts);
+}
+
 QString ScriptedPrompter::chooseNewFile(QWidget* parent, const QString& caption, const QString& start, const QString&)
 {
     return chooseFolder(parent, caption, start);

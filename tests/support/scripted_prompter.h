@@ -22,7 +22,7 @@ public:
     void expectMessage(const QString& caption, const QString& text,
                        QMessageBox::StandardButton answer = QMessageBox::Ok);
     void expectInput(const QString& caption, const std::optional<QString>& answer);
-    /// A file or folder dialog; an empty answer cancels it.
+    /// A file or folder dialog; an empty answer cancels it. Several files go on a line each.
     void expectChoice(const QString& answer);
     /// A modal dialog, which is shown for real and handed to `drive`. One that is still open afterwards is cancelled.
     template <typename Dialog = QDialog, typename Drive>
@@ -47,6 +47,8 @@ public:
     QMessageBox::StandardButton show(QWidget* parent, const Message& message) override;
     std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label) override;
     QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter) override;
+    QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& start,
+                            const QString& filter) override;
     QString chooseNewFile(QWidget* parent, const QString& caption, const QString& start,
                           const QString& filter) override;
     QString chooseFolder(QWidget* parent, const QString& caption, const QString& start) override;

@@ -62,7 +62,8 @@ void showAndActivate(QWidget& window)
 {
     window.show();
     window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    // qWaitForWindowActive() is satisfied while the keyboard is still with the window that owns this one.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.window(); }));
 
     const QString folder = qEnvironmentVariable("VELMARK_TEST_SCREENSHOTS");
     if (!folder.isEmpty())

@@ -96,6 +96,17 @@ std::optional<ListedColumn> ColumnCatalog::GetFieldTable(const QString& fieldNam
     return column;
 }
 
+std::optional<ListedColumn> ColumnCatalog::columnFor(const QString& fieldName) const
+{
+    std::optional<ListedColumn> column = GetFieldTable(fieldName);
+    if (const auto configured = m_context.edition.configuredField(fieldName)) {
+        const ListedColumn listed = column.value_or(ListedColumn());
+        column = {configured->table, configured->xtype.value_or(listed.xtype),
+                  configured->length.value_or(listed.length)};
+    }
+    return column;
+}
+
 bool ColumnCatalog::FieldExistsInTable(const QString& fieldName, const QString& table) const
 {
     DataSet listing(m_context.connection, m_context.DAO.getTableColumnsSQL(table));

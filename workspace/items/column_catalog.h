@@ -39,6 +39,8 @@ public:
 
     /// Where the listings have the column. The edition may name another table for it.
     std::optional<ListedColumn> GetFieldTable(const QString& fieldName) const;
+    /// The same, with whatever the edition states about the column put in place of what the listings say.
+    std::optional<ListedColumn> columnFor(const QString& fieldName) const;
     /// Asks the database, and compares the name exactly.
     bool FieldExistsInTable(const QString& fieldName, const QString& table) const;
 

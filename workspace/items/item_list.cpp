@@ -74,14 +74,8 @@ std::optional<GridColumn> ItemList::AddAttributeField(const QString& fieldName, 
         return std::nullopt;
 
     AppContext& context = m_parts.context;
-    std::optional<ListedColumn> column = m_parts.catalog.GetFieldTable(fieldName);
+    const std::optional<ListedColumn> column = m_parts.catalog.columnFor(fieldName);
     const std::optional<ConfiguredField> configured = context.edition.configuredField(fieldName);
-    if (configured) {
-        const ListedColumn listed = column.value_or(ListedColumn());
-        column = {configured->table, configured->xtype.value_or(listed.xtype),
-                  configured->length.value_or(listed.length)};
-    }
-
     if (!column || fieldName.compare("dbtimestamp", Qt::CaseInsensitive) == 0) {
         // Without the listings every column would seem to be missing.
         if (warnIfMissing && m_parts.catalog.FieldFinderActive()) {

@@ -14,7 +14,7 @@ ItemStatusBar::ItemStatusBar(TThemeDBGrid& grid, PendingBatch& batch, CellComman
     , m_grid(grid)
     , m_batch(batch)
     , m_commands(commands)
-    , m_rows(addPanel("lblRows", 300, 1))
+    , m_rows(addPanel("lblRows", 200, 1))
     , m_profile(addPanel("lblProfile", 100))
     , m_position(addPanel("lblPosition", fontMetrics().horizontalAdvance("Col 00, Row 0000000")))
     , m_buffer(addPanel("lblBuffer", 200))

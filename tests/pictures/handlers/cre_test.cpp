@@ -109,8 +109,7 @@ TEST_F(CrePictures, ASwapThatFailsHalfWayIsUndone)
 {
     addThree();
     const QStringList before = stored();
-    database.execute("CREATE TRIGGER refuse BEFORE UPDATE ON Inventory_Image WHEN NEW.Position = 0 "
-                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    refuse("UPDATE ON Inventory_Image WHEN NEW.Position = 0");
     EXPECT_THROW(panel->setItemPicture(blue, velAllowSourceFilename), DatabaseError);
     EXPECT_EQ(stored(), before);
 }

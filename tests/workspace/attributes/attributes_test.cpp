@@ -327,6 +327,7 @@ TEST_F(PickListEditing, SavedEntriesAreOfferedInTheGrid)
     launch();
     user.expectDialog<TfrmPickLists>([this](QDialog& dialog) {
         auto& fields = child<QComboBox>(dialog, "cmbFields");
+        fields.setCurrentText("VEL_Brand");
         for (const char* entry : {"Acme", "ACME", "Éclat"})
             add(dialog, entry);
         answerSaving(QMessageBox::Cancel);
@@ -358,8 +359,10 @@ TEST_F(PickListEditing, AnEmptiedListStaysEmptyEvenWhenOneShipsWithTheProgram)
             click(dialog, "btnDelete");
             answerSaving(QMessageBox::Yes);
         };
+        auto& fields = child<QComboBox>(dialog, "cmbFields");
+        fields.setCurrentText("VEL_Brand");
         empty();
-        child<QComboBox>(dialog, "cmbFields").setCurrentText("VEL_Theme");
+        fields.setCurrentText("VEL_Theme");
         empty();
         click(dialog, "btnClose");
     });
@@ -371,8 +374,8 @@ TEST_F(PickListEditing, AnEmptiedListStaysEmptyEvenWhenOneShipsWithTheProgram)
 
 TEST_F(PickListEditing, NeedsAVisibleTextColumn)
 {
-    showColumns({"VEL_Rating"});
     launch();
+    grid().setColumns({{"VEL_Rating"}, {"Price"}});
     user.expectMessage("Picklist Management", "at least one currently visible string field");
     choose("mnuManagePicklists");
 }

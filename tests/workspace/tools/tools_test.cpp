@@ -72,6 +72,7 @@ TEST_F(Tips, StayAwayWithoutADatabase)
     setEdition("REPROv9", "Provider=None");
     UserSettings("REPROv9").registry().deleteKey("Settings", "ShowTipOfDay");
     user.expectDialog([](QDialog&) {});
+    user.expectMessage("Warning", "Try Again?", QMessageBox::No);
     launch();
     EXPECT_FALSE(tipIsDue());
 }

@@ -17,7 +17,6 @@ public:
 
 private:
     QString pictureName() const;
-    bool copyPicture(const QString& fileName, const QString& destName) const;
 };
 
 } // namespace velmark

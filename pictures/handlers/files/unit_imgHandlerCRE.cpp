@@ -1,4 +1,4 @@
-#include "pictures/handlers/unit_imgHandlerCRE.h"
+#include "pictures/handlers/files/unit_imgHandlerCRE.h"
 
 #include "dao/plugins/sql_text.h"
 #include "platform/system/files.h"
@@ -99,11 +99,8 @@ void TimgHandlerCRE::storePrimary(const QString& item, const QString& location)
 
 void TimgHandlerCRE::getPictures(const QString&, const TLoadPictureCallback& deliver)
 {
-    DebugLog("getPictures: begin");
-    if (Dataset().isEmpty()) {
-        DebugLog("getPictures: ds record count is zero! aborting..");
+    if (!beginGetPictures())
         return;
-    }
     const QString item = itemNumber();
     const QString sql = buildImageSQL(item);
     DebugLog("getPictures: looking for photos using query: " + sql);

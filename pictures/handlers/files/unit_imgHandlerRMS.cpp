@@ -1,0 +1,52 @@
+#include "pictures/handlers/files/unit_imgHandlerRMS.h"
+
+namespace velmark {
+
+namespace {
+constexpr char pictureField[] = "PictureName";
+constexpr qsizetype minNameLength = 3;
+} // namespace
+
+bool TimgHandlerRMS::IsActive()
+{
+    return hasItemField(pictureField);
+}
+
+bool TimgHandlerRMS::imageHasChanged(std::optional<QByteArray>& imageData)
+{
+    if (!IsActive() || !pictureKeyChanged(pictureName()))
+        return false;
+    if (pictureName().size() >= minNameLength)
+        imageData = readPictureFile(pathInPictureDirectory(pictureName()));
+    return true;
+}
+
+bool TimgHandlerRMS::setProductPictureByFilename(const QString& fileName, TVELSourceFilename rule)
+{
+    if (Dataset().isEmpty())
+        return false;
+    const std::optional<QString> destName = placeInPictureDirectory(fileName, rule);
+    if (!destName) {
+        DebugLog("FAILURE result code is being returned from file copy!");
+        showCopyFailure();
+        return false;
+    }
+    DebugLog("SUCCESS result code is being returned from file copy!");
+
+    postItemField(pictureField, *destName);
+    DebugLog("Set Product Picture Name: " + *destName);
+    Reset();
+    return true;
+}
+
+QString TimgHandlerRMS::selectNewPicture(const QString& initialDirectory)
+{
+    return selectPictureFile(initialDirectory, bareFileName(pictureName()));
+}
+
+QString TimgHandlerRMS::pictureName() const
+{
+    return Dataset()[pictureField].asString();
+}
+
+} // namespace velmark

@@ -1,0 +1,38 @@
+#include "workspace/bulk/form_bulk_edit.h"
+
+#include "workspace/bulk/direction_box.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velmark {
+
+Direction BulkEditDialog::direction() const
+{
+    return m_direction->direction();
+}
+
+QPushButton* BulkEditDialog::layOut(QLayout* inputs, DirectionBox* direction, const char* buttonName,
+                                    const QString& buttonCaption)
+{
+    m_direction = direction;
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* proceed = buttons->addButton(buttonCaption, QDialogButtonBox::AcceptRole);
+    proceed->setObjectName(buttonName);
+    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(inputs);
+    layout->addWidget(direction);
+    layout->addStretch();
+    layout->addWidget(buttons);
+    proceed->setDefault(true);
+    resize(sizeHint().expandedTo({fontMetrics().averageCharWidth() * 60, 0}));
+    return proceed;
+}
+
+} // namespace velmark

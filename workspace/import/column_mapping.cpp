@@ -1,0 +1,59 @@
+#include "workspace/import/column_mapping.h"
+
+#include "platform/system/names.h"
+#include "platform/system/settings_store.h"
+
+namespace velmark {
+
+namespace {
+constexpr char section[] = "ImportMappings";
+using Entry = SettingsStore::Entries::value_type;
+} // namespace
+
+ColumnMapping::ColumnMapping(ImportFields fields, SettingsStore& settings)
+    : m_fields(std::move(fields))
+    , m_settings(settings)
+{}
+
+void ColumnMapping::setHeaders(const QStringList& headers)
+{
+    const SettingsStore::Entries saved = m_settings.entries(section);
+    m_headers = headers;
+    m_choices.clear();
+    for (const QString& header : headers) {
+        const Entry* entry = names::find(saved, &Entry::first, header);
+        const ImportField* field = names::find(fields(), &ImportField::DisplayName, entry ? entry->second : header);
+        m_choices.append(field ? int(field - fields().data()) : none);
+    }
+}
+
+void ColumnMapping::save() const
+{
+    SettingsStore::Entries saved = m_settings.entries(section);
+    for (int column = 0; column < m_headers.size(); ++column) {
+        names::remove(saved, &Entry::first, m_headers[column]);
+        if (fieldOf(column) != none)
+            saved.append({m_headers[column], fields()[fieldOf(column)].DisplayName});
+    }
+    m_settings.replaceSection(section, saved);
+}
+
+std::optional<ImportPlan> ColumnMapping::plan() const
+{
+    std::optional<MappedColumn> code;
+    QList<MappedColumn> values;
+    for (int column = 0; column < m_headers.size(); ++column) {
+        if (fieldOf(column) == none)
+            continue;
+        const MappedColumn mapped{column, m_headers[column], fields()[fieldOf(column)]};
+        if (mapped.field.isLookupCode && !code)
+            code = mapped;
+        else if (!mapped.field.isKey)
+            values.append(mapped);
+    }
+    if (!code)
+        return std::nullopt;
+    return ImportPlan{*code, values, m_fields.description};
+}
+
+} // namespace velmark

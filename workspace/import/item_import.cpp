@@ -1,0 +1,143 @@
+#include "workspace/import/item_import.h"
+
+#include "platform/data/database_error.h"
+#include "workspace/edition/app_context.h"
+#include "workspace/import/cell_conversion.h"
+#include "workspace/import/source_table.h"
+#include "workspace/items/item_query.h"
+
+namespace velmark {
+
+namespace {
+
+[[noreturn]] void failAt(const QString& place, const Error& failure)
+{
+    throw Error(place + ": " + failure.message() + "\n\nNothing was imported.");
+}
+
+} // namespace
+
+ItemImport::ItemImport(AppContext& context, const SourceTable& source, ImportPlan plan)
+    : m_source(source)
+    , m_plan(std::move(plan))
+    , m_items(context.connection)
+{
+    openItems(context);
+    matchRecords(context.config().PrimaryKey);
+}
+
+void ItemImport::openItems(AppContext& context)
+{
+    ItemQuery query(context);
+    query.addField(m_plan.code.field.def);
+    query.addField(m_plan.description);
+    for (const MappedColumn& mapped : std::as_const(m_plan.values))
+        query.addField(mapped.field.def);
+    query.defineFields(m_items);
+    query.BuildItemQuery(m_items, {});
+    m_items.setWriteMode(DataSet::WriteMode::Batch);
+    m_items.open();
+}
+
+void ItemImport::matchRecords(const QString& keyField)
+{
+    const Field& codeField = m_items[m_plan.code.field.def.name];
+    const Field& key = m_items[keyField];
+    const auto codeAt = [&](int position) { return m_items.record(position).text(codeField).trimmed(); };
+
+    // Items are entered under their exact code too, since codes that differ only in case may be different items'.
+    QHash<QString, Match> exact;
+    QHash<QString, Match> folded;
+    const auto enter = [&](QHash<QString, Match>& index, const QString& code, int position) {
+        Match& match = index[code];
+        if (match.position < 0)
+            match.position = position;
+        else // A join may give one item several rows.
+            match.shared |= m_items.record(match.position).value(key) != m_items.record(position).value(key);
+    };
+    exact.reserve(m_items.recordCount());
+    folded.reserve(m_items.recordCount());
+    for (int position = 0; position < m_items.recordCount(); ++position) {
+        if (const QString code = codeAt(position); !code.isEmpty()) {
+            enter(exact, code, position);
+            enter(folded, code.toCaseFolded(), position);
+        }
+    }
+
+    m_matches.reserve(m_source.recordCount());
+    for (int record = 0; record < m_source.recordCount(); ++record) {
+        const QString code = m_source.text(record, m_plan.code.column);
+        const auto found = exact.constFind(code);
+        m_matches.push_back(found != exact.cend() ? *found : folded.value(code.toCaseFolded()));
+    }
+}
+
+std::optional<Record> ItemImport::itemOf(int record) const
+{
+    const int position = m_matches[record].position;
+    return position < 0 ? std::nullopt : std::optional(m_items.record(position));
+}
+
+int ItemImport::sharedCount() const
+{
+    return int(std::ranges::count_if(m_matches, &Match::shared));
+}
+
+ImportResult ItemImport::apply(const Progress& progress)
+{
+    std::vector<Field*> fields;
+    for (const MappedColumn& mapped : std::as_const(m_plan.values))
+        fields.push_back(&m_items[mapped.field.def.name]);
+
+    ImportResult result{.total = m_source.recordCount()};
+    for (int record = 0; record < result.total; ++record) {
+        if (itemOf(record))
+            changeItem(record, fields);
+        progress(record + 1);
+    }
+    writeBatch();
+
+    for (int record = 0; record < result.total; ++record) {
+        if (const auto item = itemOf(record))
+            ++(item->isConflicting() ? result.conflicts : result.imported);
+    }
+    return result;
+}
+
+void ItemImport::changeItem(int record, const std::vector<Field*>& fields)
+{
+    m_items.moveTo(m_matches[record].position);
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        const MappedColumn& mapped = m_plan.values.at(qsizetype(index));
+        Field& field = *fields[index];
+        try {
+            const QString cell = m_source.text(record, mapped.column);
+            if (m_source.isError(record, mapped.column))
+                throw Error("The cell holds the error " + cell + " in place of a value.");
+            if (const auto value = importedValue(cell, field.def(), field.value())) {
+                m_items.edit();
+                field.setValue(*value);
+            }
+        } catch (const Error& failure) {
+            failAt(QString("Row %1, column %2 (%3)")
+                       .arg(QString::number(m_source.rowNumber(record)), SourceTable::columnLetters(mapped.column),
+                            mapped.header),
+                   failure);
+        }
+    }
+    m_items.post();
+}
+
+void ItemImport::writeBatch()
+{
+    try {
+        m_items.updateBatch();
+    } catch (const DatabaseError& failure) {
+        const auto refused = std::ranges::find(m_matches, m_items.position(), &Match::position);
+        if (failure.kind() == DatabaseError::Kind::Refused && refused != m_matches.end())
+            failAt(QString("Row %1").arg(m_source.rowNumber(int(refused - m_matches.begin()))), failure);
+        failAt("The items could not be written", failure);
+    }
+}
+
+} // namespace velmark
