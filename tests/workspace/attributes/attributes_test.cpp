@@ -205,9 +205,9 @@ TEST_P(Attributes, TheListAddsAndRemovesButSparesProtectedColumns)
     clickTitle("Colour");
 
     user.expectDialog<TfrmAttributeList>([this](QDialog& dialog) {
-        expectToAdd("Width", 2);
+        expectToAdd("Provider", 2);
         click(dialog, "btnAddAttribute");
-        for (const char* name : {"Width", "ItemID", "VEL_Brand"}) {
+        for (const char* name : {"Provider", "ItemID", "VEL_Brand"}) {
             EXPECT_TRUE(select(dialog, name)) << name;
             EXPECT_FALSE(child(dialog, "btnRemoveAttribute").isEnabled()) << name;
         }
@@ -223,7 +223,7 @@ TEST_P(Attributes, TheListAddsAndRemovesButSparesProtectedColumns)
 
     EXPECT_THROW(stored("Colour"), DatabaseError);
     EXPECT_THAT(shownFields(), Not(Contains("Colour")));
-    EXPECT_EQ(shown("Width").size(), 5);
+    EXPECT_EQ(shown("Provider").size(), 5);
 }
 
 TEST_P(Attributes, BadNamesAreRefused)
