@@ -54,6 +54,7 @@ private:
     void connectJobs();
     void connectItemActions();
     void connectAttributeActions();
+    void connectNavigationActions();
     void connectBulkActions();
     void connectOptionActions();
     void connectToolActions();
