@@ -32,8 +32,8 @@ DataSet& AttributeTable::columnList() const
 void AttributeTable::RefreshColumnList()
 {
     // A requery would not do: on SQLite the listing is a table, which is filled when its query is built.
-    if (!m_catalog.setTableFieldFinderState(true))
-        throw Error("The list of attributes could not be read from the database.");
+    m_catalog.setTableFieldFinderState(true);
+    m_catalog.requireListings();
 }
 
 bool AttributeTable::isProtected(const QString& name) const

@@ -1,6 +1,7 @@
 #include "workspace/filter/filter_fields.h"
 
 #include "dao/unit_sync_dao_base.h"
+#include "platform/system/names.h"
 
 #include <optional>
 
