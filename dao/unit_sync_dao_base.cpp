@@ -49,7 +49,7 @@ TBriskSyncDAOPluginBase& TBriskSyncDAOBase::plugin() const
 
 bool TBriskSyncDAOBase::IsMSSQLConnection() const
 {
-    return m_connection && isSqlServer(*m_connection);
+    return m_plugin && databaseType() == "MSSQL";
 }
 
 bool TBriskSyncDAOBase::IsPervasiveConnection() const

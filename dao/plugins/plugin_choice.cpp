@@ -53,14 +53,15 @@ const std::vector<Rule> otherRules = {
     {.create = make<TBriskSyncDAOPluginTGSPervasive>},
 };
 
-} // namespace
-
-bool isSqlServer(const Connection& connection)
+bool isSqlServer(Connection& connection)
 {
     // The name is as it was typed, so it may lack its version and be in any case.
     const QString provider = connection.provider().toUpper();
-    return provider.contains("SQLOLEDB") || provider.contains("SQLNCLI") || provider.contains("MSOLEDBSQL");
+    return provider.contains("SQLOLEDB") || provider.contains("SQLNCLI") || provider.contains("MSOLEDBSQL")
+           || connection.driver().dialect().transactSql;
 }
+
+} // namespace
 
 std::unique_ptr<TBriskSyncDAOPluginBase> choosePlugin(Connection& connection, TblAppDebugger* debugger,
                                                       const TBriskSyncDAOFuncExists& tableExists)

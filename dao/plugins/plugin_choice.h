@@ -7,9 +7,7 @@
 /// Tells from a connection which engine and which POS product are behind it.
 namespace velmark {
 
-bool isSqlServer(const Connection& connection);
-
-/// Decides by the provider, then by keywords of the connection string, then by marker tables. There is always one.
+/// Decides by the engine, then by keywords of the connection string, then by marker tables. There is always one.
 std::unique_ptr<TBriskSyncDAOPluginBase> choosePlugin(Connection& connection, TblAppDebugger* debugger,
                                                       const TBriskSyncDAOFuncExists& tableExists);
 

@@ -17,7 +17,7 @@ enum class AddressRule {
 TBrisklaneWebOrderDetails readOrderDetails(const TBrisklaneWebOrder& order, AddressRule rule,
                                            const std::function<void(const QString&)>& trace);
 
-/// The details as the parameters of the statements that store them, cut to the widths of their columns.
+/// The details as the parameters of the statements that store them. All but the name and the source are cut to fit.
 Parameters orderDetailParameters(const TBrisklaneWebOrderDetails& details);
 
 } // namespace velmark

@@ -24,6 +24,8 @@ struct Dialect
     QString lastKeyQuery;
     /// A backslash escapes the next character of a string literal.
     bool backslashEscapes = false;
+    /// The engine is Microsoft SQL Server, which a connection string need not tell.
+    bool transactSql = false;
 
     QString quoted(const QString& name) const
     {

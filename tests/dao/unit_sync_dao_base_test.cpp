@@ -1,6 +1,7 @@
 #include "tests/dao/dao_fixture.h"
 
 #include "dao/unit_sync_dao_plugin_base.h"
+#include "platform/data/odbc/odbc_engine.h"
 
 namespace velmark::test {
 namespace {
@@ -49,6 +50,15 @@ TEST_F(Facade, ChoosesThePluginByProviderThenKeywordThenMarkerTables)
         EXPECT_TRUE(start());
         EXPECT_THAT(server.statements("CREATE TABLE"), IsEmpty()) << "the second time";
     }
+}
+
+TEST_F(Facade, KnowsSqlServerBehindAnOdbcDataSource)
+{
+    server.dialect = odbc::engineNamed("Microsoft SQL Server").dialect;
+    connectToStandIn("DSN=Till", creTables);
+    EXPECT_EQ(dao.myName(), "PACRE:MSSQL");
+    connection.close();
+    EXPECT_TRUE(dao.IsMSSQLConnection()) << "the plugin stays while the server is away";
 }
 
 TEST_F(Facade, KeepsItsPluginForTheSameStringButListsTheTablesAgain)

@@ -74,7 +74,7 @@ public:
         : m_server(server)
     {}
 
-    const Dialect& dialect() const override { return m_dialect; }
+    const Dialect& dialect() const override { return m_server.dialect; }
     std::unique_ptr<Statement> prepare(const QString& sql, std::chrono::seconds) override
     {
         return std::make_unique<RecordedStatement>(m_server, sql);
@@ -87,7 +87,6 @@ public:
 
 private:
     RecordingServer& m_server;
-    Dialect m_dialect;
 };
 
 void RecordingServer::connect(Connection& connection, const QString& connectionString)

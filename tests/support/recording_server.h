@@ -19,6 +19,7 @@ public:
         QVariantList parameters;
     };
 
+    Dialect dialect;
     QStringList tables;
     QList<Sent> sent;
 

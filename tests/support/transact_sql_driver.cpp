@@ -16,7 +16,7 @@ QString translated(const QString& sql)
 {
     static const QRegularExpression token(R"re('[^']*'|"[^"]*"|\[[^\]]*\]|--[^\n]*|/\*[\s\S]*?\*/)re"
                                           R"re(|\bTOP\s+(?<top>\d+)|(?<isnull>\bISNULL(?=\s*\()))re"
-                                          R"re(|(?<newid>\bNEWID\s*\(\s*\))|[();])re",
+                                          R"re(|(?<newid>\bNEWID\s*\(\s*\))|(?<national>\bN(?='))|[();])re",
                                           QRegularExpression::CaseInsensitiveOption);
     QString result;
     QStringList limits{QString()}; // What must end each open bracket, and the statement.
@@ -31,7 +31,7 @@ QString translated(const QString& sql)
             result += "IFNULL";
         } else if (match.hasCaptured("newid")) {
             result += newGuid;
-        } else {
+        } else if (!match.hasCaptured("national")) {
             if (text == ")" || text == ";")
                 result += limits.takeLast();
             if (text == "(" || limits.isEmpty())

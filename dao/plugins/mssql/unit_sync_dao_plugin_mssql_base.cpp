@@ -8,11 +8,27 @@
 
 namespace velmark {
 
+namespace {
+
+QString nationalLiteral(const QString& text)
+{
+    return 'N' + sql::enclosed(text, '\'', '\'');
+}
+
+} // namespace
+
 // The dialect.
 
 QString TBriskSyncDAOPluginBaseMSSQL::escapeColumnName(const QString& columnName) const
 {
     return sql::enclosed(columnName, '[', ']');
+}
+
+QString TBriskSyncDAOPluginBaseMSSQL::escapeString(const QString& text) const
+{
+    // A plain literal loses what the database's code page lacks; a national one cannot use a narrow column's index.
+    const bool isAscii = std::ranges::all_of(text, [](QChar c) { return c.unicode() < 0x80; });
+    return isAscii ? ServerPlugin::escapeString(text) : nationalLiteral(text);
 }
 
 QString TBriskSyncDAOPluginBaseMSSQL::getTablesColumnsSQL(const QStringList& tableNames)
@@ -60,9 +76,9 @@ QString TBriskSyncDAOPluginBaseMSSQL::addKeySQL(const QString& tableName, const 
 
 QString TBriskSyncDAOPluginBaseMSSQL::keyGuardSQL(const QString& tableName, const QString& keys) const
 {
-    return QString("IF NOT EXISTS (SELECT * FROM dbo.sysobjects WHERE id = object_id(N%1) "
+    return QString("IF NOT EXISTS (SELECT * FROM dbo.sysobjects WHERE id = object_id(%1) "
                    "AND OBJECTPROPERTY(id, N'TableHasPrimaryKey') = 1) %2")
-        .arg(escapeString(escapeTableName(tableName)), addKeySQL(tableName, keys));
+        .arg(nationalLiteral(escapeTableName(tableName)), addKeySQL(tableName, keys));
 }
 
 QString TBriskSyncDAOPluginBaseMSSQL::renameColumnSQL(const QString& tableName, const QString& oldName,
@@ -101,7 +117,7 @@ bool TBriskSyncDAOPluginBaseMSSQL::RenameTable(const QString& oldName, const QSt
 {
     // The server parses the old name, which may therefore need brackets, and takes the new one as it stands.
     return tryExecute(
-        QString("EXECUTE sp_rename N%1, N%2").arg(escapeString(identifier(oldName)), escapeString(newName)));
+        QString("EXECUTE sp_rename %1, %2").arg(nationalLiteral(identifier(oldName)), nationalLiteral(newName)));
 }
 
 bool TBriskSyncDAOPluginBaseMSSQL::addPrimaryKey(const QString& tableName, const QString& keyName)

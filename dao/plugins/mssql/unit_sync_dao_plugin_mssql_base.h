@@ -14,6 +14,7 @@ public:
     QString databaseType() const override { return "MSSQL"; }
 
     QString escapeColumnName(const QString& columnName) const override;
+    QString escapeString(const QString& text) const override;
     QString withNoLock(const QString& escapedTableName) const override { return escapedTableName + " WITH (NOLOCK) "; }
 
     /// Throws when the table Exchange, or the debug log's, cannot be made.

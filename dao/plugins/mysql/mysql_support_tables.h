@@ -47,6 +47,7 @@ inline const TableDefinition mailerTemplates{"briskorb_mailertemplates", R"(
     lastuploaded bigint NOT NULL DEFAULT 0,
     UNIQUE INDEX (templatefile))"};
 
+/// A strict MySQL server refuses the table for a text default that is not an expression, and an old one for any.
 inline const TableDefinition mailer{"briskorb_mailer", R"(
     mailid integer NOT NULL AUTO_INCREMENT PRIMARY KEY,
     mailto varchar(90) NOT NULL,
@@ -55,7 +56,7 @@ inline const TableDefinition mailer{"briskorb_mailer", R"(
     mailretries integer NOT NULL DEFAULT 0,
     maillastretry datetime NULL,
     mailcreated datetime NOT NULL DEFAULT CURRENT_TIMESTAMP,
-    mailvariables text NOT NULL DEFAULT '',
+    mailvariables text NOT NULL /*M!100201 DEFAULT '' */ /*!80013 DEFAULT ('') */,
     maillaststatus integer NOT NULL DEFAULT 0,
     maillasthandler integer NOT NULL DEFAULT 0)"};
 

@@ -82,11 +82,13 @@ QString TBriskSyncDAOPluginBasePervasive::columnsQueryOf(const QString& tableNam
                                           {"-7", "'Boolean'"},
                                           {"1", sql::caseOf(R"("Precision")", {{"1", "'Checkbox'"}}, "'String'")}},
                                          "'String'");
+    // A data source need not name its database. Null stands for the current one, and an empty name for none.
+    const QString catalog = connectionStringValue("Initial Catalog");
     return QString(R"(
         SELECT COLUMN_NAME AS "name", %1 AS "table_name", "Precision" AS "length", %2 AS "xtype", %3 AS "type",
             DATA_TYPE, TYPE_NAME, COLUMN_DEF, Nullable
         FROM dbo.fSQLColumns(%4,%1,null))")
-        .arg(escapeString(tableName), xtype, typeWord, escapeString(connectionStringValue("Initial Catalog")));
+        .arg(escapeString(tableName), xtype, typeWord, catalog.isEmpty() ? "null" : escapeString(catalog));
 }
 
 QString TBriskSyncDAOPluginBasePervasive::getTableColumnsSQL(const QString& tableName)

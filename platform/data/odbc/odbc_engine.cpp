@@ -44,9 +44,11 @@ Engine sqlServer()
         .dialect = {.openQuote = '[',
                     .closeQuote = ']',
                     .lockHint = " WITH (UPDLOCK, ROWLOCK)",
-                    .lastKeyQuery = "SELECT @@IDENTITY"},
-        // The server cuts long values to TEXTSIZE without a word, and NOCOUNT would hide the rows affected.
-        .sessionSetUp = {"SET TEXTSIZE 2147483647", "SET NOCOUNT OFF"},
+                    .lastKeyQuery = "SELECT @@IDENTITY",
+                    .transactSql = true},
+        // The server cuts long values to TEXTSIZE without a word, and NOCOUNT would hide the rows affected. For a
+        // login whose language puts the day first, it would read the datetime '2024-03-05' as the third of May.
+        .sessionSetUp = {"SET TEXTSIZE 2147483647", "SET NOCOUNT OFF", "SET DATEFORMAT mdy"},
         .errorCodes = {{Kind::Busy, {1205, 1222}},
                        {Kind::Refused, {220, 241, 242, 245, 515, 547, 2601, 2627, 2628, 8114, 8115, 8152}},
                        {Kind::Storage, {823, 824, 1101, 1105, 3906, 9002}}},

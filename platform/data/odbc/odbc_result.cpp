@@ -342,7 +342,9 @@ void Result::readCell(int index, std::vector<char>& buffer, ColumnStore& store) 
             size += isNumber(form) ? numberCapacity : size_t(remaining);
             break;
         }
-        buffer.resize(remaining == SQL_NO_TOTAL ? 2 * buffer.size() : size + size_t(remaining) + terminator);
+        const size_t needed = remaining == SQL_NO_TOTAL ? 2 * buffer.size() : size + size_t(remaining) + terminator;
+        // The buffer serves later cells too, and a driver fills it with whole characters only.
+        buffer.resize(needed + needed % sizeof(SQLWCHAR));
         size += room;
     }
     append(form, {buffer.data(), size}, store);

@@ -201,6 +201,8 @@ private:
         }
         const Result result(m_handle, m_session.sendsUtf8() ? Result::Form::Utf8 : Result::Form::Text);
         m_columns = result.fields();
+        if (m_session.engine().dialect.transactSql)
+            forgetOrigins();
         if (!inBlocks || result.hasLongColumns())
             result.readRowByRow(rows);
         else if (!result.readInBlocks(rows))
@@ -209,6 +211,13 @@ private:
         while (nextResult()) {
         }
         return true;
+    }
+
+    /// SQL Server names the table of text and image columns only, which would make the others pass for expressions.
+    void forgetOrigins()
+    {
+        for (FieldDef& def : m_columns)
+            def.table = def.column = QString();
     }
 
     void start(std::span<const QVariant> values)

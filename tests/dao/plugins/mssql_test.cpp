@@ -78,6 +78,15 @@ TEST_F(SqlServerPlugin, EscapesNamesInGuardsAsWellAsInStatements)
     EXPECT_THROW(dao.getTablesColumnsSQL({}), Error);
 }
 
+TEST_F(SqlServerPlugin, MarksAsNationalTheLiteralsThatACodePageCouldSpoil)
+{
+    connectToStandIn(sqlServer + "Shop");
+    EXPECT_EQ(dao.escapeString("O'Brien"), "'O''Brien'");
+    EXPECT_EQ(dao.escapeString("Чай's"), "N'Чай''s'");
+    dao.RenameTable("Чай", "Tea");
+    EXPECT_EQ(server.statements().last(), "EXECUTE sp_rename N'[Чай]', N'Tea'");
+}
+
 TEST_F(SqlServerPlugin, TheChecksumMigrationStopsBeforeItDropsWhatItCouldNotCopy)
 {
     connectToStandIn(sqlServer + "Shop");

@@ -45,6 +45,8 @@ TEST_F(PervasivePlugin, ListsColumnsFromTheCatalogueThatTheConnectionNames)
     connectToStandIn(R"(Provider=PervasiveOLEDB;initial catalog="Bob's;Shop";Location=till)");
     EXPECT_THAT(dao.getTablesColumnsSQL({"A", "B'"}).split(" UNION ALL "),
                 ElementsAre(Has("fSQLColumns('Bob''s;Shop','A',null)"), Has("fSQLColumns('Bob''s;Shop','B''',null)")));
+    connectToStandIn("DSN=Shop");
+    EXPECT_THAT(dao.getTableColumnsSQL("A"), Has("fSQLColumns(null,'A',null)"));
 }
 
 TEST_F(PervasivePlugin, OnlySystemFiveHasFurtherNavigationStructures)

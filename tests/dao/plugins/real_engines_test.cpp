@@ -224,6 +224,12 @@ TEST_F(MySqlPlugin, ANavigationStructureIsMadeFilledAndRenamedAside)
     EXPECT_FALSE(dao.CreateProductNavigationTables(QString(60, 'x'))) << "the names are too long";
 }
 
+TEST_F(MySqlPlugin, MailCanBeQueuedWithoutVariables)
+{
+    database.execute("INSERT INTO briskorb_mailer (mailto, mailweborder, mailtemplate) VALUES ('', 1, 'shipped')");
+    EXPECT_EQ(database.scalar("SELECT LENGTH(mailvariables) FROM briskorb_mailer"), 0);
+}
+
 TEST_F(MySqlPlugin, StoresSettingsAndTheDetailsOfOrders)
 {
     EXPECT_TRUE(dao.updateSyncProperty("Path", "old") && dao.updateSyncProperty("Path", R"(C:\%1\)"));

@@ -13,7 +13,7 @@ protected:
         // The second run takes the upgrades' road.
         for (int run = 0; run < 2; ++run)
             dao.CreateSyncDatabaseTables("Picture States", {}, false, true);
-        const QString table = "It's a].b";
+        const QString table = "It's a].Ж";
         dao.CreateProductNavigationTables("Bob's 1]");
         dao.addColumn(table, "Size]", "nvarchar(255)", true);
         dao.fieldIsInTable("Size]", table);

@@ -100,6 +100,10 @@ TEST_F(OdbcDriver, TextThatIsNotSentAsUtf8IsReadAsWideCharacters)
         const QString sql = QString("SELECT REPEAT('é', %1)").arg(count);
         EXPECT_TRUE(connection.scalar(sql) == QString(count, u'é')) << count;
     }
+
+    // The cells of a row share a buffer, which a picture may leave with room for half a character.
+    connection.query("SELECT CAST(REPEAT('x', 9001) AS BINARY), REPEAT('é', 9000)", {}, rows);
+    EXPECT_TRUE(rows.column(1).value(0) == QString(9000, u'é'));
 }
 
 TEST_F(OdbcDriver, TheSessionNeverCutsOrClampsAValue)
