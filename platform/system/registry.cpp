@@ -34,11 +34,6 @@ void RegistryKey::setValue(const QString& name, const QVariant& value) const
     change({{name, value}});
 }
 
-void RegistryKey::setValues(const QVariantMap& values) const
-{
-    change(Values(values.keyValueBegin(), values.keyValueEnd()));
-}
-
 void RegistryKey::removeValue(const QString& name) const
 {
     if (hasValue(name))

@@ -31,8 +31,6 @@ public:
     QVariant value(const QString& name) const;
     /// Takes a QString, an int or a QByteArray.
     void setValue(const QString& name, const QVariant& value) const;
-    /// Writes many values in one go.
-    void setValues(const QVariantMap& values) const;
     /// Writes many values in one go and in this order; an invalid value removes its name.
     void change(const Values& changes) const;
     void removeValue(const QString& name) const;

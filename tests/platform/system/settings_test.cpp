@@ -159,7 +159,7 @@ TEST(Registry, ValuesKeepTheirTypeAndRootsTheirOwnFile)
     const Sandbox sandbox;
     const RegistryKey user(RegistryRoot::CurrentUser, "\\Software\\Shop\\");
     const RegistryKey machine(RegistryRoot::LocalMachine, "Software\\Shop");
-    user.subKey("A\\B").setValues({{"Bytes", QByteArray("\0\xFF", 2)}, {"Number", -5}, {"Text", "5"}});
+    user.subKey("A\\B").change({{"Bytes", QByteArray("\0\xFF", 2)}, {"Number", -5}, {"Text", "5"}});
     EXPECT_FALSE(machine.exists());
     EXPECT_FALSE(QFile::permissions(sandbox.path(userRegistryFile)) & (QFile::ReadGroup | QFile::ReadOther));
 

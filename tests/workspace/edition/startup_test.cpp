@@ -127,7 +127,7 @@ TEST_F(StartUp, OldRegistryKeysMoveAndWhatCannotBeCopiedStays)
 {
     const RegistryKey oldUser(RegistryRoot::CurrentUser, R"(Software\BriskOrb Technology Group\Velmark)");
     const RegistryKey oldMachine(RegistryRoot::LocalMachine, R"(Software\BriskOrb Technology Group\Velmark)");
-    oldUser.setValues({{"Number", 7}, {"Bytes", QByteArray("\0\1", 2)}});
+    oldUser.change({{"Number", 7}, {"Bytes", QByteArray("\0\1", 2)}});
     oldUser.subKey("Settings").setValue("ShowAdditionalCols", "0");
     oldMachine.setValue("Kept", "yes");
     // A folder in the lock file's place keeps even the superuser from writing to the machine's root.
