@@ -160,7 +160,8 @@ bool ListFilter::apply(const QString& where)
 {
     const int position = m_items.position();
     bool applied = true;
-    const QString previous = std::exchange(m_filterSql, where);
+    const QString previous = m_filterSql;
+    m_filterSql = where;
     try {
         reopen();
         emit changed();

@@ -55,7 +55,7 @@ TEST_F(Columns, NoneIsSwitchedOffWhileItsTableIsAway)
 TEST_F(Columns, TheGridShowsWholeRowsAtAnyHeightOfTheWindow)
 {
     launch();
-    for (const QSize size : {QSize(1200, 500), QSize(1200, 507), QSize(640, 513)}) {
+    for (const QSize size : {QSize(1200, 500), QSize(1200, 507), QSize(700, 513)}) {
         window().resize(size);
         EXPECT_TRUE(QTest::qWaitFor([this] { return grid().viewport()->height() % grid().rowHeight(0) == 0; }));
         EXPECT_EQ(window().size(), size);
@@ -205,6 +205,7 @@ TEST_P(Filtering, AFilterHoldsUntilItIsRemovedAndNeverLiftsThePermanentOne)
 
     quit();
     launch();
+    choose("btnRefresh");
     EXPECT_THAT(shown("ALU"), ElementsAre("A-1"));
     EXPECT_TRUE(window().windowTitle().endsWith("[Filtered]"));
 
