@@ -268,18 +268,45 @@ TEST_P(Filtering, AFilterOnAColumnThatIsDroppedGivesWayToTheWholeList)
     EXPECT_FALSE(action("btnRemoveFilter").isEnabled());
 }
 
+/// Is busy for the queries that hold a text, as a real database is only after the item query's five minutes.
+struct BusyDriver : Driver
+{
+    BusyDriver(const QString& connectionString, const QString& blocked)
+        : real(openDriver(connectionString))
+        , blocked(blocked)
+    {}
+
+    std::unique_ptr<Statement> prepare(const QString& sql, std::chrono::seconds timeout) override
+    {
+        if (!blocked.isEmpty() && sql.contains(blocked))
+            throw DatabaseError(DatabaseError::Kind::Busy, "Timeout expired");
+        return real->prepare(sql, timeout);
+    }
+    const Dialect& dialect() const override { return real->dialect(); }
+    void begin() override { real->begin(); }
+    void commit() override { real->commit(); }
+    void rollback() override { real->rollback(); }
+    QStringList tableNames() override { return real->tableNames(); }
+    QStringList keyColumns(const QString& table) override { return real->keyColumns(table); }
+
+    std::unique_ptr<Driver> real;
+    const QString& blocked;
+};
+
 TEST_P(Filtering, AFilterOutlastsABusyDatabase)
 {
-    if (GetParam() != Engine::MariaDb)
-        GTEST_SKIP() << "A locked SQLite file does not even list its columns";
-    launch();
+    const auto blocked = std::make_shared<QString>();
+    ASSERT_TRUE(createWindow());
+    context().connection.setDriverFactory(
+        [blocked](auto& text) { return std::make_unique<BusyDriver>(text, *blocked); });
+    ASSERT_TRUE(window().start());
     filterByBrand("Zenit");
     choose("btnEnableFilter");
-    context().connection.execute("SET SESSION lock_wait_timeout = 0");
-    database.execute("LOCK TABLES briskorb_veltable WRITE");
-    user.expectMessage("", "Error initializing item dataset");
+
+    *blocked = "ZENIT";
+    user.expectMessage("", "Error initializing item dataset: Timeout expired");
     choose("btnRefresh");
-    database.execute("UNLOCK TABLES");
+    blocked->clear();
     choose("btnRefresh");
     EXPECT_THAT(shown("ALU"), ElementsAre("E-5"));
 }
