@@ -3,7 +3,6 @@
 #include "platform/ui/prompt.h"
 #include "workspace/edition/app_context.h"
 #include "workspace/edition/configuration_properties.h"
-#include "workspace/filter/item_search.h"
 #include "workspace/import/form_spreadsheet_import.h"
 #include "workspace/items/cell_editors.h"
 #include "workspace/tools/about_box.h"
@@ -13,11 +12,11 @@
 #include "workspace/tools/tip_of_day.h"
 #include "workspace/window/form_splash.h"
 #include "workspace/window/item_status_bar.h"
+#include "workspace/window/list_pane.h"
 #include "workspace/window/window_state.h"
 
 #include <QCloseEvent>
 #include <QSplitter>
-#include <QVBoxLayout>
 
 namespace velmark {
 
@@ -81,16 +80,9 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::layOut()
 {
-    auto* listPane = new QWidget;
-    auto* layout = new QVBoxLayout(listPane);
-    layout->setContentsMargins({});
-    layout->setSpacing(0);
-    layout->addWidget(new ItemSearch(*m_grid, m_list.sort()));
-    layout->addWidget(m_grid);
-
     m_splitter->setObjectName("splExtendedSplitter");
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->addWidget(listPane);
+    m_splitter->addWidget(new ListPane(*m_grid, m_list.sort()));
     setCentralWidget(m_splitter);
     setStatusBar(m_statusBar);
     m_grid->setFocus();

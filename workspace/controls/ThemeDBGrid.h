@@ -52,6 +52,8 @@ public:
     void finishEditing();
     /// Moves the current row by one for each notch of the wheel.
     void wheelEvent(QWheelEvent* event) override;
+    /// Typing into a cell that takes no value must not carry the cursor off to another row.
+    void keyboardSearch(const QString&) override {}
 
 signals:
     void titleClicked(int position);

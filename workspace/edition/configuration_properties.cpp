@@ -25,7 +25,7 @@ bool edit(AppContext& context, const QList<ConfigurationProperty>& properties, Q
     TfrmPropertyEditor editor(properties, context.connection, parent);
     if (prompt::run(editor) != QDialog::Accepted)
         return false;
-    context.edition.SaveConfigurationProperties(editor.properties());
+    runGuarded([&] { context.edition.SaveConfigurationProperties(editor.properties()); });
     return true;
 }
 
@@ -55,7 +55,7 @@ bool CheckConfigurationProperties(AppContext& context, QWidget* parent)
         return edit(context, properties, parent);
     }
     if (assigned)
-        context.edition.SaveConfigurationProperties(properties);
+        runGuarded([&] { context.edition.SaveConfigurationProperties(properties); });
     return true;
 }
 

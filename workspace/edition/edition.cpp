@@ -221,12 +221,14 @@ void Edition::loadQueries(const QDomElement& edition)
 
 void Edition::SaveConfigurationProperties(const QList<ConfigurationProperty>& properties)
 {
+    // First, so that the values hold for this run even when they cannot be stored.
+    m_properties = properties;
+    LoadEditionConfig(QString(m_config.EditionCode));
+
     SettingsStore::Entries entries;
     for (const ConfigurationProperty& property : properties)
         entries.append({property.name, property.value});
     m_settings.settingsFile().replaceSection("Properties", entries);
-    m_properties = properties;
-    LoadEditionConfig(QString(m_config.EditionCode));
 }
 
 QList<ConfiguredField> Edition::configuredFields() const

@@ -90,16 +90,17 @@ bool ListFilter::loadFilter(Dialog mode)
         reopen();
         return false;
     }
-    m_saveFailed = false;
     if (!apply(where))
         return false;
     try {
         dialog.saveStatements(fileName());
+        m_saveFailed = false;
     } catch (const Error& failure) {
         context.DebugLog("The filter was not saved: " + failure.message());
-        m_saveFailed = true;
-        emit whereChanged();
+        // A filter that came from the file is still there.
+        m_saveFailed = mode == Dialog::Show;
     }
+    emit whereChanged();
     return true;
 }
 
@@ -139,12 +140,13 @@ void ListFilter::loadStatements(TfrmFilter& dialog)
     }
 }
 
-/// Puts a statement for the active items on top, unless it is there.
+/// Puts a statement for the active items on top, unless one on that column is there. A statement that the user has
+/// changed has the field's display name, which may differ in case.
 void ListFilter::addActiveFlag(TfrmFilter& dialog)
 {
     const auto& flag = m_sources.catalog.activeFlag();
     QList<ListRow> rows = dialog.lstStatement().rows();
-    if (!flag || (!rows.isEmpty() && rows.first().caption == flag->fieldName))
+    if (!flag || (!rows.isEmpty() && names::same(rows.first().caption, flag->fieldName)))
         return;
     if (!rows.isEmpty())
         rows.first().caption.prepend("AND ");
@@ -158,10 +160,18 @@ bool ListFilter::apply(const QString& where)
 {
     const int position = m_items.position();
     bool applied = true;
+    const QString previous = m_filterSql;
+    m_filterSql = where;
     try {
-        setFilterSql(where);
         reopen();
+        emit changed();
     } catch (const DatabaseError& failure) {
+        // These say nothing against the filter, so the user does not lose the one that they had.
+        if (failure.kind() == DatabaseError::Kind::Busy || failure.kind() == DatabaseError::Kind::ConnectionLost) {
+            m_filterSql = previous;
+            emit changed();
+            throw;
+        }
         applied = false;
         m_sources.context.log.develErrorElseDebugLog("Could not apply filter: " + failure.message());
         prompt::message(m_window,

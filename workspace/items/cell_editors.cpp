@@ -20,8 +20,9 @@ constexpr int navListWidth = 300;
 
 void restrictTo(QLineEdit& edit, const QString& characters)
 {
-    // The exponent is there for what the database already holds; the field judges the whole.
-    const QRegularExpression pattern(QString("[%1]*(?:(?<=\\d)e[+-]\\d*)?").arg(characters));
+    // What the cell holds already, such as an exponent, is let through too: an editor drops a text that its validator
+    // does not accept without a word, whereas the field says why.
+    const QRegularExpression pattern('[' + characters + QRegularExpression::escape(edit.text()) + "]*");
     edit.setValidator(new QRegularExpressionValidator(pattern, &edit));
 }
 

@@ -7,13 +7,21 @@ namespace velmark {
 
 namespace {
 
-std::optional<ListedColumn> find(const DataSet& listing, const QString& fieldName, const QString& listedTable)
+/// SQL Server lists lengths in bytes, of which a character of an nvarchar or nchar column takes two.
+int lengthInCharacters(int xtype, int listed, const TBriskSyncDAOBase& dao)
+{
+    return (xtype == 231 || xtype == 239) && listed > 0 && dao.IsMSSQLConnection() ? listed / 2 : listed;
+}
+
+std::optional<ListedColumn> find(const DataSet& listing, const QString& fieldName, const QString& listedTable,
+                                 const TBriskSyncDAOBase& dao)
 {
     const Field* table = listing.findField("table_name");
     for (const Record& row : listing.records()) {
         if (names::same(row.text("name").trimmed(), fieldName)) {
-            return ListedColumn{table ? row.text(*table).trimmed() : listedTable, row.value("xtype").toInt(),
-                                row.value("length").toInt()};
+            const int xtype = row.value("xtype").toInt();
+            return ListedColumn{table ? row.text(*table).trimmed() : listedTable, xtype,
+                                lengthInCharacters(xtype, row.value("length").toInt(), dao)};
         }
     }
     return std::nullopt;
@@ -30,6 +38,7 @@ std::optional<FieldDef> fieldDefFor(const QString& name, const ListedColumn& col
         return def(FieldType::Memo, column.length);
     case 36: // uniqueidentifier
         return def(FieldType::Guid, 38);
+    case 48: // tinyint
     case 52: // smallint
         return def(FieldType::SmallInt);
     case 56: // int
@@ -41,8 +50,16 @@ std::optional<FieldDef> fieldDefFor(const QString& name, const ListedColumn& col
     case 62:  // float
     case 106: // decimal
         return def(FieldType::Float);
+    case 108: // numeric
+    case 122: // smallmoney
+        return def(FieldType::Decimal);
+    case 40: // date
+    case 42: // datetime2
+    case 58: // smalldatetime
     case 61: // datetime
         return def(FieldType::Date);
+    case 41: // time
+        return def(FieldType::Time);
     case 104: // bit
         return def(FieldType::Boolean);
     case 189: // timestamp
@@ -92,12 +109,12 @@ void ColumnCatalog::requireListings() const
 
 std::optional<ListedColumn> ColumnCatalog::GetFieldTable(const QString& fieldName) const
 {
-    if (auto column = find(qryPrimaryTableFields, fieldName, m_context.config().RemoteTable)) {
+    if (auto column = find(qryPrimaryTableFields, fieldName, m_context.config().RemoteTable, m_context.DAO)) {
         if (const QString table = m_context.edition.GetFieldTableFromXML(fieldName); !table.isEmpty())
             column->table = table;
         return column;
     }
-    auto column = find(qryVELFields, fieldName, {});
+    auto column = find(qryVELFields, fieldName, {}, m_context.DAO);
     if (column)
         column->table = m_context.config().PrimaryTable;
     return column;

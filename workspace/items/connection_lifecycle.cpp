@@ -1,6 +1,7 @@
 #include "workspace/items/connection_lifecycle.h"
 
 #include "dao/unit_XMLUtils.h"
+#include "platform/data/values.h"
 #include "platform/ui/prompt.h"
 #include "workspace/edition/app_context.h"
 #include "workspace/edition/configuration_properties.h"
@@ -184,10 +185,14 @@ void ConnectionLifecycle::copyIntoAttributes(const QString& query)
     const Field& attribute = rows.field(1);
     const Field& key = rows[config.PrimaryKey];
     for (const Record& row : rows.records()) {
+        // Read as 0, a text would match every text key on MySQL.
+        const std::optional<qint64> id = values::parseInteger(row.text(key));
+        if (!id)
+            throw Error("An UPDATE command must give whole numbers as keys: " + query);
         m_context.DoCommand(QString("UPDATE %1 SET %2=%3 WHERE %4=%5")
                                 .arg(config.PrimaryTable, attribute.name(),
                                      m_context.DAO.escapeString(row.text(attribute)), config.PrimaryKey,
-                                     QString::number(row.value(key).toLongLong())));
+                                     QString::number(*id)));
     }
 }
 

@@ -25,7 +25,9 @@ ItemList::ItemList(const Parts& parts)
 {
     m_filter.setCloseQuery([this] { return m_parts.batch.ConfirmPendingUpdates(); });
     connect(&m_filter, &ListFilter::whereChanged, this, guarded([this] {
-        m_parts.context.settings.registry().writeBool("Settings", "Filtered", m_filter.isSaved());
+        SettingsStore& registry = m_parts.context.settings.registry();
+        if (registry.readBool("Settings", "Filtered", !m_filter.isSaved()) != m_filter.isSaved())
+            registry.writeBool("Settings", "Filtered", m_filter.isSaved());
     }));
 }
 
@@ -77,11 +79,12 @@ std::optional<GridColumn> ItemList::AddAttributeField(const QString& fieldName, 
     const std::optional<ListedColumn> column = m_parts.catalog.columnFor(fieldName);
     const std::optional<ConfiguredField> configured = context.edition.configuredField(fieldName);
     if (!column || fieldName.compare("dbtimestamp", Qt::CaseInsensitive) == 0) {
-        // Without the listings every column would seem to be missing.
-        if (warnIfMissing && m_parts.catalog.FieldFinderActive()) {
+        // While a table cannot be listed, every column of it would seem to be missing.
+        const ColumnCatalog& catalog = m_parts.catalog;
+        if (warnIfMissing && !catalog.qryPrimaryTableFields.isEmpty() && !catalog.qryVELFields.isEmpty()) {
             prompt::warning(&m_parts.grid, "Field Not Found",
                             "The field \"" + fieldName + "\" could not be found - this field will not be displayed.");
-            m_parts.visibility.switchOff(fieldName);
+            runGuarded([&] { m_parts.visibility.switchOff(fieldName); });
         }
         return std::nullopt;
     }

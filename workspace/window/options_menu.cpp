@@ -59,11 +59,13 @@ OptionsMenu::OptionsMenu(AppContext& context, MainActions& actions, TBriskXPThem
     on(actions.mnuUseExtendedDescription, [this] { chooseDescriptionField(false); });
     on(actions.mnuUseNotes, [this] { chooseDescriptionField(true); });
 
+    // The file that is read at the start: connecting may change the edition, and with it the current settings file.
+    const QString file = context.settings.GetConfigFilePath("settings.ini");
     const QList<QAction*> namings = actions.mnuImageNaming->actions();
     for (int tag = 0; tag < namings.size(); ++tag) {
-        on(namings[tag], [this, tag] {
+        on(namings[tag], [this, tag, file] {
             m_options.imageNaming = ImageNamingConvention(tag);
-            m_context.settings.settingsFile().writeInteger(section, "ImageNamingConvention", tag);
+            IniFile(file).writeInteger(section, "ImageNamingConvention", tag);
         });
     }
 }

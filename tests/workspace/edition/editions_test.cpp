@@ -8,6 +8,7 @@
 #include "tests/workspace/edition/imitated_server.h"
 #include "tests/workspace/edition/products.h"
 #include "tests/workspace/navigation/navigation_shop.h"
+#include "workspace/filter/form_filter.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -309,6 +310,87 @@ TEST(Editions, ADepartmentPickedInUnifyReachesOnlyThatPackOfTheItem)
     shop.commit();
     EXPECT_THAT(shop.pos.rows("SELECT Price, DeptNum, SubDeptNum FROM Item WHERE ItemNum = 'A-1' ORDER BY PackNum"),
                 ElementsAre("51|20|  6", "280|10|  5"));
+}
+
+TEST(Editions, SystemFiveEditsItsFlagWithYAndN)
+{
+    Shop shop(siteOf("SYSFI"));
+    shop.open();
+    shop.goTo("B-2", "ECommerce");
+    press(Qt::Key_Return);
+    EXPECT_THAT(entries(child<QComboBox>(shop.window(), "cmbBoolean")), ElementsAre("Y", "N"));
+    type("y");
+    shop.commit();
+    EXPECT_THAT(shop.pos.rows("SELECT ECommerce FROM Inventry"), ElementsAre("Y", "Y"));
+}
+
+TEST(Editions, SqlServersLengthsInBytesAreNotTakenForCharacters)
+{
+    Site site = siteOf("RMSSO");
+    site.product.tables += "ALTER TABLE Item ADD Bin nvarchar(3); ALTER TABLE Item ADD Counted smalldatetime(4)";
+    Shop shop(site);
+    shop.showColumns({"Bin", "Counted"});
+    shop.open();
+    shop.user.expectMessage("Value Not Accepted", "longer than 3 characters");
+    shop.enter("A-1", "Bin", "ABCD");
+    shop.enter("A-1", "Bin", "ABC");
+    shop.enter("A-1", "Counted", "2026-02-28");
+    shop.commit();
+    EXPECT_EQ(shop.pos.rows("SELECT Bin, date(Counted) FROM Item").first(), "ABC|2026-02-28");
+}
+
+TEST(Editions, AnRmsFilterStartsWithTheActiveItemsUntilThatStatementIsChanged)
+{
+    Site site = siteOf("RMSSO");
+    site.product.rows += "; UPDATE Item SET Inactive = (ID = 12)";
+    Shop shop(site);
+    shop.open();
+    shop.user.expectDialog<TfrmFilter>([](TfrmFilter& dialog) { click(dialog, "btnOK"); });
+    shop.choose("btnEnableFilter");
+    EXPECT_THAT(shop.shown("ItemLookupCode"), ElementsAre("A-1"));
+
+    shop.user.expectDialog<TfrmFilter>([](TfrmFilter& dialog) {
+        ASSERT_EQ(dialog.lstStatement().rowCount(), 1);
+        dialog.lstStatement().selectRow(0);
+        click(dialog, "radYes");
+        click(dialog, "btnChange");
+        click(dialog, "btnOK");
+    });
+    shop.choose("btnEnableFilter");
+    shop.quit();
+    shop.open();
+    EXPECT_THAT(shop.shown("ItemLookupCode"), ElementsAre("B-2"));
+}
+
+TEST(Editions, TheGeneralStoreTurnsToVersion11AndStillRemembersItsOptions)
+{
+    const std::vector<Site> sites = imitatedSites();
+    Shop shop(*std::ranges::find(sites, "OnVersion11", &Site::suffix));
+    shop.open();
+    EXPECT_EQ(shop.context().config().EditionCode, "BLTGSv11");
+    EXPECT_EQ(shop.context().settings.MainSection(), "Zev VEL BLTGS Edition");
+    shop.choose("mnuUseFilename");
+    shop.quit();
+    shop.open();
+    EXPECT_TRUE(shop.action("mnuUseFilename").isChecked());
+}
+
+TEST_P(EveryEdition, OffersItsOwnMenuItems)
+{
+    // Under native navigation where there is one: "+" is enabled, "o" disabled and "-" hidden.
+    const QMap<QString, QString> expected{{"RMSSO", "+++++++"}, {"RMSHQ", "+++++++"},   {"RMH", "+++++-+"},
+                                          {"DCS", "+++++-+"},   {"POSV3", "+++++-+"},   {"REPRO", "++-++--"},
+                                          {"QBPOS", "++-++--"}, {"REPROv9", "++-++--"}, {"MSNAV", "++-+o-+"},
+                                          {"LSNAV", "++-+o-+"}, {"LSONE", "-+-----"},   {"PACRE", "+------"},
+                                          {"SYSFI", "----o--"}, {"UNIFY", "-+--o--"},   {"BLTGS", "+o+-+--"},
+                                          {"TGSHQ", "+o+-+--"}, {"BLTGSv11", "+o+-+--"}};
+    const auto menuOf = [this](const char* item) { return qobject_cast<QMenu*>(action(item).parent())->menuAction(); };
+    QString states;
+    for (const QAction* item :
+         {menuOf("mnuUseFilename"), menuOf("mnuUseNotes"), &action("mnuUseNotes"), &action("mnuNavigationManager"),
+          &action("mnuWebNavConfiguration"), &action("mnuGenerateReports"), &action("mnuSpreadsheetImport")})
+        states += item->isVisible() ? (item->isEnabled() ? '+' : 'o') : '-';
+    EXPECT_EQ(states, expected.value(site.editionCode));
 }
 
 TEST(Editions, OrdoriteRunsOnMariaDbFromItsFirstStartToItsSecond)

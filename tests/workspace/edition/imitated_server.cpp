@@ -13,16 +13,18 @@ constexpr const char* catalogue[] = {
        ('%char%', 231, 12, 'varchar'), ('%int%', 56, 4, 'integer'), ('bit', 104, -7, 'bit'),
        ('%text', 99, -1, 'lvarchar'), ('clob', 99, -1, 'lvarchar'), ('float', 62, 8, 'float'),
        ('double', 62, 8, 'float'), ('money', 60, 2, 'numeric'), ('decimal%', 106, 2, 'numeric'),
-       ('date%', 61, 11, 'date'), ('timestamp', 189, 11, 'date'), ('uniqueidentifier', 36, 0, ''))",
+       ('date%', 61, 11, 'date'), ('smalldatetime%', 58, 11, 'date'),
+       ('timestamp', 189, 11, 'date'), ('uniqueidentifier', 36, 0, ''))",
     "CREATE TEMP VIEW sysobjects AS SELECT name AS id, name FROM sqlite_master WHERE type = 'table'",
-    R"(CREATE TEMP VIEW syscolumns AS
+    R"(CREATE TEMP VIEW declared AS
        SELECT o.id, c.name, xtype, odbc, openedge, CAST(substr(c.type, instr(c.type, '(') + 1) AS int) AS length
        FROM sysobjects o JOIN pragma_table_info(o.name) c LEFT JOIN types ON c.type LIKE word)",
+    "CREATE TEMP VIEW syscolumns AS SELECT id, name, xtype, length * iif(xtype = 231, 2, 1) AS length FROM declared",
     R"(CREATE TEMP VIEW fSQLColumns AS SELECT id, name AS COLUMN_NAME, length AS Precision, odbc AS DATA_TYPE,
-       '' AS TYPE_NAME, '' AS COLUMN_DEF, 1 AS Nullable FROM syscolumns)",
+       '' AS TYPE_NAME, '' AS COLUMN_DEF, 1 AS Nullable FROM declared)",
     "CREATE TEMP VIEW systables AS SELECT name AS TBL, 'Pub' AS owner FROM sysobjects",
     R"(CREATE TEMP VIEW SYSCOLUMNS_FULL AS
-       SELECT id AS TBL, name AS COL, length AS WIDTH, openedge AS COLTYPE, 0 AS COL_SUBTYPE FROM syscolumns)",
+       SELECT id AS TBL, name AS COL, length AS WIDTH, openedge AS COLTYPE, 0 AS COL_SUBTYPE FROM declared)",
 };
 
 QRegularExpression pattern(const QString& text)

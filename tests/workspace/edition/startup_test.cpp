@@ -123,6 +123,18 @@ TEST_F(StartUp, PropertiesAreLookedUpOrAskedForAndGoIntoTheQuery)
     EXPECT_THAT(shown("ALU"), ElementsAre("C-3"));
 }
 
+TEST_F(StartUp, APropertyThatCannotBeStoredStillHoldsForThisRun)
+{
+    editConfiguration(reproStart, QString(reproStart) + R"(
+        <PROPERTIES><PROPERTY NAME="Dept"><LOOKUP>SELECT 2 AS key, '' AS value</LOOKUP></PROPERTY></PROPERTIES>
+        <FILTER TYPE="PERMANENT">DepartmentID = %ZEV:Property/Dept%</FILTER>)");
+    ASSERT_TRUE(createWindow());
+    QDir().mkpath(context().settings.GetConfigFilePath("settings.ini") + ".lock");
+    user.expectMessage("", "settings.ini");
+    ASSERT_TRUE(window().start());
+    EXPECT_THAT(shown("ALU"), ElementsAre("C-3", "D-4"));
+}
+
 TEST_F(StartUp, OldRegistryKeysMoveAndWhatCannotBeCopiedStays)
 {
     const RegistryKey oldUser(RegistryRoot::CurrentUser, R"(Software\BriskOrb Technology Group\Velmark)");

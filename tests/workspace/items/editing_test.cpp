@@ -1,5 +1,6 @@
 #include "tests/workspace/installation.h"
 
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
 
@@ -154,9 +155,97 @@ TEST_F(Cells, PassingThroughOpenEditorsChangesNothing)
         EXPECT_EQ(items().position(), 1) << field;
     }
     enter("A-1", "ALU", "read-only");
-    enter("A-1", "Desc1", "read-only");
+    enter("A-1", "Desc1", "Engine");
+    EXPECT_EQ(items().position(), 0);
     EXPECT_EQ(items().pendingCount(), 0);
     EXPECT_FALSE(action("btnCommitChanges").isEnabled());
+}
+
+TEST_F(Cells, AnEditKeepsWhatItDoesNotTouch)
+{
+    database.execute("UPDATE zevVEL SET VEL_Brand = 'One' || char(13, 10) || 'Two', VEL_WebPrice = 1.5e30, "
+                     "VEL_Rating = 2.5 WHERE ItemID = 1");
+    launch();
+    const auto append = [this](const char* field, const QString& text) {
+        goTo("A-1", field);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_End})
+            press(key);
+        type(text);
+        press(Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    append("VEL_Brand", "!");
+    append("VEL_WebPrice", "0");
+    user.expectMessage("Value Not Accepted", "'2.51'");
+    append("VEL_Rating", "1");
+    enter("B-2", "VEL_Rating", "12e");
+
+    goTo("A-1", "VEL_ReleaseDate");
+    press(Qt::Key_Return);
+    press(Qt::Key_F4);
+    emit window().findChild<QCalendarWidget*>()->clicked(QDate(2025, 2, 3));
+    commit();
+    EXPECT_EQ(stored("VEL_Brand, VEL_WebPrice > 1e300, VEL_ReleaseDate").first(), "One\r\nTwo!|1|2025-02-03 14:30:00");
+    EXPECT_EQ(stored("VEL_Rating").at(1), "12");
+}
+
+TEST_F(Cells, AnOpenEditorLosesNothingToASortAStatusFilterAReloadOrAReconnection)
+{
+    launch();
+    const std::function<void()> interruptions[] = {
+        [this] { clickTitle("ALU"); },
+        [this] {
+            choose("mnuModifiedAndPending");
+            choose("btnRemoveFilter");
+        },
+        [this] {
+            context().connection.close();
+            choose("btnRefresh");
+        },
+        [this] {
+            user.expectMessage("Updates are pending", "", QMessageBox::Cancel);
+            EXPECT_FALSE(window().close());
+        },
+        [this] {
+            user.expectMessage("Updates are pending", "", QMessageBox::Yes);
+            user.expectMessage("Pending Updates", "successfully");
+            choose("btnRefresh");
+        },
+    };
+    const QStringList codes{"A-1", "B-2", "C-3", "D-4", "E-5"};
+    for (int index = 0; index < codes.size(); ++index) {
+        goTo(codes[index], "VEL_Brand");
+        type(codes[index]);
+        interruptions[index]();
+        EXPECT_EQ(shown("CategoryName").first(), "Heavy") << index;
+    }
+    EXPECT_EQ(stored("VEL_Brand"), codes);
+}
+
+TEST_F(Cells, ThePopUpOffersWhatSuitsTheCellAndLeavesTheKeysWorking)
+{
+    launch();
+    enter("B-2", "VEL_Rating", "1");
+    auto& menu = child<QMenu>(window(), "mnuItem");
+    const auto offered = [&](const char* code, const char* field) {
+        goTo(code, field);
+        emit grid().customContextMenuRequested({});
+        QStringList names;
+        for (const char* name : {"Copy", "Paste", "PasteFor", "ApplyFormula", "CancelRowUpdates"}) {
+            if (action(QString("mnu") + name).isEnabled())
+                names << name;
+        }
+        if (qobject_cast<QMenu*>(action("mnuFindReplace").parent())->menuAction()->isEnabled())
+            names << "Strings";
+        menu.close();
+        QApplication::processEvents();
+        return names.join(' ');
+    };
+    EXPECT_EQ(offered("A-1", "VEL_Brand"), "Copy Paste PasteFor Strings");
+    EXPECT_EQ(offered("B-2", "VEL_Rating"), "Copy Paste PasteFor ApplyFormula CancelRowUpdates");
+    EXPECT_EQ(offered("A-1", "DepartmentName"), "Copy Paste PasteFor");
+    EXPECT_EQ(offered("A-1", "ALU"), "Copy");
+    EXPECT_TRUE(action("mnuPaste").isEnabled());
 }
 
 TEST_F(Cells, AnotherDepartmentEmptiesTheCategoryAndOffersItsOwn)
@@ -217,6 +306,19 @@ TEST_F(Cells, APostStampsLastUpdatedWhereItIsLoaded)
     commit();
     EXPECT_THAT(database.rows("SELECT ItemNum FROM Item WHERE LastUpdated > datetime('now', 'localtime', '-1 hour')"),
                 ElementsAre("2"));
+
+    // Our own stamp is no conflict at the next commit. Someone else's is, and does not stop the value being sent again.
+    enter("B-2", "VEL_Brand", "Again");
+    commit();
+    enter("B-2", "VEL_Brand", "Third");
+    database.execute("UPDATE Item SET LastUpdated = '2030-01-01'");
+    user.expectMessage("Pending Updates Completed Partially", "");
+    choose("btnCommitChanges");
+    choose("mnuModifiedAndConflicting");
+    enter("B-2", "VEL_Brand", "Third");
+    commit();
+    EXPECT_EQ(stored("VEL_Brand").at(1), "Third");
+    EXPECT_EQ(items().recordCount(), 0);
 }
 
 TEST_F(Cells, CancelAtThePendingQuestionAbandonsTheStep)

@@ -3,6 +3,7 @@
 #include "workspace/filter/form_filter.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,39 @@ TEST_F(Columns, OneThatIsGoneIsAnnouncedOnceAndSwitchedOff)
     enter("A-1", "PhotoID", "9007199254740993");
     commit();
     EXPECT_EQ(stored("PhotoID").first(), "9007199254740993");
+}
+
+TEST_F(Columns, OneThatCannotBeSwitchedOffDoesNotCostTheList)
+{
+    launch();
+    showColumns({"VEL_Brand", "Gone"});
+    // A folder in the lock file's place keeps even the superuser from writing.
+    QDir().mkpath(context().settings.GetConfigFilePath("fields.ini") + ".lock");
+    user.expectMessage("Field Not Found", "Gone");
+    user.expectMessage("", "fields.ini");
+    choose("btnRefresh");
+    EXPECT_EQ(shown("VEL_Brand").value(0), "Acme");
+}
+
+TEST_F(Columns, NoneIsSwitchedOffWhileItsTableIsAway)
+{
+    launch();
+    database.execute("ALTER TABLE zevVEL RENAME TO Away");
+    user.expectMessage("", "Error initializing item dataset");
+    choose("btnRefresh");
+    database.execute("ALTER TABLE Away RENAME TO zevVEL");
+    choose("btnRefresh");
+    EXPECT_TRUE(shownFields().contains("VEL_Brand"));
+}
+
+TEST_F(Columns, TheGridShowsWholeRowsAtAnyHeightOfTheWindow)
+{
+    launch();
+    for (const QSize size : {QSize(1200, 500), QSize(1200, 507), QSize(700, 513)}) {
+        window().resize(size);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return grid().viewport()->height() % grid().rowHeight(0) == 0; }));
+        EXPECT_EQ(window().size(), size);
+    }
 }
 
 TEST_F(Columns, ReadOnlyOnesAndTheItemKeyTakeNoValue)
@@ -115,6 +149,22 @@ TEST_F(Finding, ATitleClickSortsAndTurnsTheSearchToThatColumn)
     EXPECT_EQ(statusText("lblPosition"), "Col 0, Row 3");
 }
 
+TEST_F(Finding, HalfAMillionRowsAreLeftInTheirOrder)
+{
+    ASSERT_TRUE(createWindow());
+    for (const int count : {499'999, 500'000}) {
+        DataSet rows(database.connection(), QString("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i - 1 FROM n "
+                                                    "WHERE i > 1) SELECT i FROM n")
+                                                .arg(count));
+        rows.open();
+        TThemeDBGrid list;
+        list.setDataSet(&rows);
+        list.setColumns({{"i"}});
+        ListSort(context(), list, "i").sortItems();
+        EXPECT_EQ(rows["i"].asInteger(), count == 500'000 ? count : 1);
+    }
+}
+
 class Filtering : public WindowOnBothEngines
 {
 protected:
@@ -155,6 +205,7 @@ TEST_P(Filtering, AFilterHoldsUntilItIsRemovedAndNeverLiftsThePermanentOne)
 
     quit();
     launch();
+    choose("btnRefresh");
     EXPECT_THAT(shown("ALU"), ElementsAre("A-1"));
     EXPECT_TRUE(window().windowTitle().endsWith("[Filtered]"));
 
@@ -201,6 +252,63 @@ TEST_P(Filtering, NeitherARejectedFilterNorAnAbandonedOneCostsAnything)
     choose("btnEnableFilter");
     EXPECT_EQ(items().recordCount(), 5);
     EXPECT_EQ(files::read(context().settings.GetFilterFilename()), saved);
+}
+
+TEST_P(Filtering, AFilterOnAColumnThatIsDroppedGivesWayToTheWholeList)
+{
+    launch();
+    filterByBrand("Zenit");
+    choose("btnEnableFilter");
+    database.execute("ALTER TABLE " + attributes() + " DROP COLUMN VEL_Brand");
+    user.expectMessage("Field Not Found", "VEL_Brand");
+    user.expectMessage("", "Could not apply filter");
+    choose("btnRefresh");
+    choose("btnRefresh");
+    EXPECT_EQ(items().recordCount(), 5);
+    EXPECT_FALSE(action("btnRemoveFilter").isEnabled());
+}
+
+/// Is busy for the queries that hold a text, as a real database is only after the item query's five minutes.
+struct BusyDriver : Driver
+{
+    BusyDriver(const QString& connectionString, const QString& blocked)
+        : real(openDriver(connectionString))
+        , blocked(blocked)
+    {}
+
+    std::unique_ptr<Statement> prepare(const QString& sql, std::chrono::seconds timeout) override
+    {
+        if (!blocked.isEmpty() && sql.contains(blocked))
+            throw DatabaseError(DatabaseError::Kind::Busy, "Timeout expired");
+        return real->prepare(sql, timeout);
+    }
+    const Dialect& dialect() const override { return real->dialect(); }
+    void begin() override { real->begin(); }
+    void commit() override { real->commit(); }
+    void rollback() override { real->rollback(); }
+    QStringList tableNames() override { return real->tableNames(); }
+    QStringList keyColumns(const QString& table) override { return real->keyColumns(table); }
+
+    std::unique_ptr<Driver> real;
+    const QString& blocked;
+};
+
+TEST_P(Filtering, AFilterOutlastsABusyDatabase)
+{
+    const auto blocked = std::make_shared<QString>();
+    ASSERT_TRUE(createWindow());
+    context().connection.setDriverFactory(
+        [blocked](auto& text) { return std::make_unique<BusyDriver>(text, *blocked); });
+    ASSERT_TRUE(window().start());
+    filterByBrand("Zenit");
+    choose("btnEnableFilter");
+
+    *blocked = "ZENIT";
+    user.expectMessage("", "Error initializing item dataset: Timeout expired");
+    choose("btnRefresh");
+    blocked->clear();
+    choose("btnRefresh");
+    EXPECT_THAT(shown("ALU"), ElementsAre("E-5"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, Filtering, bothEngines(), engineName);
