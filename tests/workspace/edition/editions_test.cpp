@@ -10,6 +10,7 @@
 #include "tests/workspace/navigation/navigation_shop.h"
 
 #include <QActionGroup>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 
@@ -309,6 +310,43 @@ TEST(Editions, ADepartmentPickedInUnifyReachesOnlyThatPackOfTheItem)
     shop.commit();
     EXPECT_THAT(shop.pos.rows("SELECT Price, DeptNum, SubDeptNum FROM Item WHERE ItemNum = 'A-1' ORDER BY PackNum"),
                 ElementsAre("51|20|  6", "280|10|  5"));
+}
+
+TEST(Editions, SystemFiveStoresPastedDescriptionsAtOnceAndEachWithItsItem)
+{
+    Shop shop(siteOf("SYSFI"));
+    shop.open();
+    const auto stored = [&] {
+        return shop.pos.rows("SELECT H.RecordNo, CAST(BlobD AS text) FROM BlobHead H "
+                             "JOIN BlobData D ON D.RecordNo = H.BlobHeadUnique ORDER BY 1");
+    };
+    DataMemo& memo = shop.panel().mmoExtendedDescription();
+
+    QApplication::clipboard()->setText("one\ntwo");
+    shop.user.expectMessage("Confirm", "This option is dangerous", QMessageBox::Yes);
+    shop.user.expectMessage("Operation Completed", "Completed Successfully. 2 affected record(s).");
+    shop.choose("mnuExtendedDescPasteToAll");
+    EXPECT_THAT(stored(), ElementsAre("11|one\r\ntwo", "12|one\r\ntwo"));
+
+    // What was typed and not yet saved is what is copied, and it does not come back over what is pasted.
+    shop.goTo("A-1", "ListPrice");
+    memo.setPlainText("typed");
+    shop.choose("mnuExtendedDescCopy");
+    memo.setPlainText("typed on");
+    shop.choose("mnuExtendedDescPaste");
+    EXPECT_THAT(stored(), ElementsAre("11|typed", "12|one\r\ntwo"));
+    EXPECT_EQ(memo.toPlainText(), "one\ntwo");
+
+    shop.goTo("A-1", "ListPrice");
+    QApplication::clipboard()->setText("again");
+    shop.pos.execute("CREATE TRIGGER refusal BEFORE UPDATE ON BlobHead WHEN OLD.RecordNo = 12 "
+                     "BEGIN SELECT RAISE(ABORT, 'not today'); END");
+    shop.user.expectInput("Enter Integer Value", "2");
+    shop.user.expectMessage({}, "not today");
+    shop.choose("mnuExtendedDescPasteFor");
+    EXPECT_THAT(stored(), ElementsAre("11|again", "12|one\r\ntwo"));
+    EXPECT_EQ(memo.toPlainText(), "one\ntwo");
+    EXPECT_EQ(shop.items().pendingCount(), 0);
 }
 
 TEST(Editions, OrdoriteRunsOnMariaDbFromItsFirstStartToItsSecond)
