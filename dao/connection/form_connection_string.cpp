@@ -52,15 +52,15 @@ ConnectionStringDialog::ConnectionStringDialog(const Connection& current, const 
     : QDialog(parent)
     , m_current(current)
     , m_original(current.connectionString())
-    , m_text(setup::named<QLineEdit>("txtConnectionString", ConnectionString::masked(m_original)))
+    , m_text(named<QLineEdit>("txtConnectionString", ConnectionString::masked(m_original)))
 {
     setWindowTitle("Database Connection");
     m_text->setMinimumWidth(fontMetrics().averageCharWidth() * 90);
 
     auto* layout = new QVBoxLayout(this);
     setup::addProblemNotice(*layout, problem);
-    setup::addCaptioned(*layout, "Connection &string:", m_text);
-    layout->addWidget(setup::paragraph("Type the string, or start from one of the choices below."));
+    addCaptioned(*layout, "Connection &string:", m_text);
+    layout->addWidget(paragraph("Type the string, or start from one of the choices below."));
     auto* sources = new QHBoxLayout;
     sources->addLayout(buildSourceList("lstDrivers", "Installed ODBC &drivers:", installedOdbcDrivers(), driverString));
     sources->addLayout(buildSourceList("lstDataSources", "ODBC d&ata sources:", odbcDataSources(), dataSourceString));
@@ -81,14 +81,14 @@ QString ConnectionStringDialog::connectionString() const
 QLayout* ConnectionStringDialog::buildSourceList(const char* name, const QString& caption, const QStringList& sources,
                                                  StringMaker make)
 {
-    auto* list = setup::named<QListWidget>(name);
+    auto* list = named<QListWidget>(name);
     list->addItems(sources);
     connect(list, &QListWidget::itemSelectionChanged, this, [this, list, make] {
         if (const QListWidgetItem* item = list->selectedItems().value(0))
             propose(make(item->text()));
     });
     auto* column = new QVBoxLayout;
-    setup::addCaptioned(*column, caption, list);
+    addCaptioned(*column, caption, list);
     return column;
 }
 
@@ -96,16 +96,16 @@ QLayout* ConnectionStringDialog::buildSqliteRow()
 {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("SQLite file:"));
-    row->addWidget(setup::button("btnBrowse", "&Browse...", [this] { browseForSqliteFile(); }));
-    row->addWidget(setup::button("btnNewFile", "&New...", [this] { createSqliteFile(); }));
+    row->addWidget(pushButton("btnBrowse", "&Browse...", [this] { browseForSqliteFile(); }));
+    row->addWidget(pushButton("btnNewFile", "&New...", [this] { createSqliteFile(); }));
     row->addStretch();
     return row;
 }
 
 QLayout* ConnectionStringDialog::buildButtons()
 {
-    QPushButton* testButton = setup::button("btnTest", "&Test Connection", [this] { test(); });
-    QPushButton* ok = setup::button("btnOK", "OK", [this] { accept(); });
+    QPushButton* testButton = pushButton("btnTest", "&Test Connection", [this] { test(); });
+    QPushButton* ok = pushButton("btnOK", "OK", [this] { accept(); });
     const auto enableWhenComplete = [=, this] {
         for (QPushButton* button : {testButton, ok})
             button->setEnabled(isComplete(m_text->text()));
@@ -117,7 +117,7 @@ QLayout* ConnectionStringDialog::buildButtons()
     row->addWidget(testButton);
     row->addStretch();
     row->addWidget(ok);
-    row->addWidget(setup::button("btnCancel", "Cancel", [this] { reject(); }));
+    row->addWidget(pushButton("btnCancel", "Cancel", [this] { reject(); }));
     return row;
 }
 

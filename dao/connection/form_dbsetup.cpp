@@ -13,8 +13,8 @@ namespace velmark {
 TfrmDBSetup::TfrmDBSetup(TBriskDBWizard& keeper, QWidget* parent)
     : QDialog(parent)
     , m_keeper(keeper)
-    , m_server(setup::named<QLineEdit>("txtDbServer"))
-    , m_database(setup::named<QLineEdit>("txtDbName"))
+    , m_server(named<QLineEdit>("txtDbServer"))
+    , m_database(named<QLineEdit>("txtDbName"))
 {
     setWindowTitle("Database Setup");
     m_server->setReadOnly(true);
@@ -26,11 +26,11 @@ TfrmDBSetup::TfrmDBSetup(TBriskDBWizard& keeper, QWidget* parent)
     form->addRow("&Server:", m_server);
     form->addRow("&Database Name:", m_database);
 
-    QPushButton* configureButton = setup::button("btnTestDb", "&Configure Database", [this] { configure(); });
+    QPushButton* configureButton = pushButton("btnTestDb", "&Configure Database", [this] { configure(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(configureButton);
-    buttons->addWidget(setup::button("btnClose", "Close &Window", [this] { accept(); }));
+    buttons->addWidget(pushButton("btnClose", "Close &Window", [this] { accept(); }));
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -12,8 +12,6 @@
 
 namespace velmark {
 
-using setup::named;
-
 namespace {
 
 struct Heading
@@ -39,10 +37,8 @@ QWidget* buildDonePage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(
-        setup::paragraph("Congratulations! The database settings have now been configured successfully ."));
-    layout->addWidget(
-        setup::paragraph("This wizard has now finished, to close this window click the Finish button below."));
+    layout->addWidget(paragraph("Congratulations! The database settings have now been configured successfully ."));
+    layout->addWidget(paragraph("This wizard has now finished, to close this window click the Finish button below."));
     layout->addStretch();
     return page;
 }
@@ -92,9 +88,7 @@ void TfrmDBWizard::forbidWindowsAuthentication()
 QWidget* TfrmDBWizard::buildHeader()
 {
     m_caption = named<QLabel>("lblCaption");
-    QFont bold = m_caption->font();
-    bold.setBold(true);
-    m_caption->setFont(bold);
+    setBold(*m_caption);
     m_subCaption = named<QLabel>("lblSubCaption");
 
     auto* header = new QFrame;
@@ -112,7 +106,7 @@ QWidget* TfrmDBWizard::buildServerPage(const QString& problem)
     m_servers = named<QListWidget>("lstServers");
     m_host = named<QLineEdit>("txtHostname");
     copySelectionInto(m_servers, m_host);
-    QPushButton* advanced = setup::button("btnBuildConnectionString", "...", [this] {
+    QPushButton* advanced = pushButton("btnBuildConnectionString", "...", [this] {
         if (m_showAdvancedConfig(this))
             done(ConfiguredElsewhere);
     });
@@ -124,13 +118,13 @@ QWidget* TfrmDBWizard::buildServerPage(const QString& problem)
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     setup::addProblemNotice(*layout, problem);
-    setup::addCaptioned(*layout, "Available &servers:", m_servers);
+    addCaptioned(*layout, "Available &servers:", m_servers);
     layout->addWidget(hostLabel);
     auto* hostRow = new QHBoxLayout;
     hostRow->addWidget(m_host, 1);
     hostRow->addWidget(advanced);
     layout->addLayout(hostRow);
-    layout->addWidget(setup::paragraph("For a SQLite file or an ODBC data source, use the \"...\" button."));
+    layout->addWidget(paragraph("For a SQLite file or an ODBC data source, use the \"...\" button."));
     return page;
 }
 
@@ -172,23 +166,23 @@ QWidget* TfrmDBWizard::buildDatabasePage()
 
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    setup::addCaptioned(*layout, "&Available databases:", m_databases);
-    setup::addCaptioned(*layout, "&Database Name:", m_databaseName);
+    addCaptioned(*layout, "&Available databases:", m_databases);
+    addCaptioned(*layout, "&Database Name:", m_databaseName);
     return page;
 }
 
 QLayout* TfrmDBWizard::buildButtons()
 {
-    m_back = setup::button("btnBack", "&Back", [this] { showPage(page() - 1); });
-    m_next = setup::button("btnNext", "&Next", [this] { next(); });
-    m_finish = setup::button("btnFinish", "&Finish", [this] { accept(); });
+    m_back = pushButton("btnBack", "&Back", [this] { showPage(page() - 1); });
+    m_next = pushButton("btnNext", "&Next", [this] { next(); });
+    m_finish = pushButton("btnFinish", "&Finish", [this] { accept(); });
 
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(m_back);
     row->addWidget(m_next);
     row->addWidget(m_finish);
-    row->addWidget(setup::button("btnCancel", "Cancel", [this] { reject(); }));
+    row->addWidget(pushButton("btnCancel", "Cancel", [this] { reject(); }));
     return row;
 }
 

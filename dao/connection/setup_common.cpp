@@ -28,38 +28,13 @@ void addProblemNotice(QBoxLayout& layout, const QString& problem)
         return;
     auto* icon = new QLabel;
     icon->setPixmap(icon->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24));
-    QLabel* text = paragraph(problem);
-    text->setObjectName("lblProblem");
+    QLabel* text = paragraph(problem, "lblProblem");
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* row = new QHBoxLayout;
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(text, 1);
     layout.addLayout(row);
-}
-
-void addCaptioned(QBoxLayout& layout, const QString& caption, QWidget* field)
-{
-    auto* label = new QLabel(caption);
-    label->setBuddy(field);
-    layout.addWidget(label);
-    layout.addWidget(field);
-}
-
-QLabel* paragraph(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-QPushButton* button(const char* name, const QString& text, std::function<void()> action)
-{
-    auto* result = named<QPushButton>(name, text);
-    result->setAutoDefault(false);
-    QObject::connect(result, &QPushButton::clicked, result, guarded(std::move(action)));
-    return result;
 }
 
 } // namespace velmark::setup

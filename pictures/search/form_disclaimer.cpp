@@ -1,8 +1,7 @@
 #include "pictures/search/form_disclaimer.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
+#include "platform/ui/dialog_parts.h"
+
 #include <QVBoxLayout>
 
 namespace velmark {
@@ -28,11 +27,8 @@ TfrmDisclaimer::TfrmDisclaimer(QWidget* parent)
     notice->setWordWrap(true);
     notice->setAlignment(Qt::AlignTop);
 
-    auto* buttons = new QDialogButtonBox;
+    QDialogButtonBox* buttons = dialogButtons(*this, QDialogButtonBox::Cancel);
     buttons->addButton("I &Agree", QDialogButtonBox::AcceptRole)->setObjectName("btnAgree");
-    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(notice, 1);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace velmark::test {
@@ -44,6 +45,14 @@ void typeInto(const QWidget& parent, const QString& name, const QString& text)
     type(text);
 }
 
+void pick(const QWidget& parent, const QString& name, const QString& text)
+{
+    auto& list = child<QComboBox>(parent, name);
+    ASSERT_TRUE(list.isVisible() && list.isEnabled() && list.findText(text) >= 0) << name << " does not offer " << text;
+    list.setCurrentIndex(list.findText(text));
+    emit list.activated(list.currentIndex());
+}
+
 void type(const QString& text)
 {
     for (const QChar character : text) {
@@ -56,6 +65,24 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(focused(), key, modifiers);
     QApplication::processEvents();
+}
+
+QStringList entries(const QComboBox& list)
+{
+    QStringList texts;
+    for (int index = 0; index < list.count(); ++index)
+        texts.append(list.itemText(index));
+    return texts;
+}
+
+QString labelText(const QWidget& parent, const QString& name)
+{
+    return child<QLabel>(parent, name).text();
+}
+
+bool isEnabled(const QWidget& parent, const QString& name)
+{
+    return child(parent, name).isEnabled();
 }
 
 void showAndActivate(QWidget& window)

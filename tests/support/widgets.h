@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <qtestkeyboard.h>
 #include <qtestmouse.h>
@@ -27,10 +28,16 @@ void click(const QWidget& parent, const QString& name);
 void trigger(const QObject& parent, const QString& name);
 /// Replaces the text of the named line edit by typing.
 void typeInto(const QWidget& parent, const QString& name, const QString& text);
+/// Chooses an entry of the named drop-down list, as a click in its open list does.
+void pick(const QWidget& parent, const QString& name, const QString& text);
 /// Types into whatever has the focus, which may change on the way. Any character will do.
 void type(const QString& text);
 /// Presses a key in whatever has the focus.
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+QStringList entries(const QComboBox& list);
+QString labelText(const QWidget& parent, const QString& name);
+bool isEnabled(const QWidget& parent, const QString& name);
 
 /// Shows the window and gives it the keyboard. When VELMARK_TEST_SCREENSHOTS names a folder, its picture goes there.
 void showAndActivate(QWidget& window);

@@ -5,6 +5,7 @@
 #include "workspace/attributes/field_visibility.h"
 #include "workspace/edition/app_context.h"
 #include "workspace/items/column_catalog.h"
+#include "workspace/navigation/navigation_columns.h"
 
 namespace velmark {
 
@@ -51,7 +52,8 @@ bool AttributeTable::existsInItemTable(const QString& name) const
 
 bool AttributeTable::exists(const QString& name) const
 {
-    return lists(columnList(), name);
+    // The item list has one set of names for the columns of all its tables and for those that it calculates.
+    return lists(columnList(), name) || m_catalog.columnFor(name) || NavigationColumns::isNameColumn(name);
 }
 
 void AttributeTable::add(const QString& name, int typeIndex)

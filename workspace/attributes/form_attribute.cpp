@@ -1,8 +1,8 @@
 #include "workspace/attributes/form_attribute.h"
 
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 #include "workspace/attributes/attribute_table.h"
-#include "workspace/window/dialog_buttons.h"
 
 #include <QComboBox>
 #include <QFormLayout>

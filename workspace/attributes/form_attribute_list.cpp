@@ -1,10 +1,10 @@
 #include "workspace/attributes/form_attribute_list.h"
 
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 #include "workspace/attributes/attribute_table.h"
 #include "workspace/attributes/form_attribute.h"
 #include "workspace/controls/zebdbgrid.h"
-#include "workspace/window/dialog_buttons.h"
 
 #include <QBoxLayout>
 
@@ -13,7 +13,7 @@ namespace velmark {
 TfrmAttributeList::TfrmAttributeList(AttributeTable& table, QWidget* parent)
     : QDialog(parent)
     , m_table(table)
-    , m_remove(pushButton("btnRemoveAttribute", "&Remove Attribute", *this, [this] { btnRemoveAttributeClick(); }))
+    , m_remove(pushButton("btnRemoveAttribute", "&Remove Attribute", [this] { btnRemoveAttributeClick(); }))
 {
     setWindowTitle("Attribute List");
 
@@ -31,10 +31,10 @@ TfrmAttributeList::TfrmAttributeList(AttributeTable& table, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     buttons->addWidget(
-        pushButton("btnAddAttribute", "&Add Attribute", *this, [this] { m_changed |= DoAddAttribute(m_table, this); }));
+        pushButton("btnAddAttribute", "&Add Attribute", [this] { m_changed |= DoAddAttribute(m_table, this); }));
     buttons->addWidget(m_remove);
     buttons->addStretch();
-    buttons->addWidget(pushButton("btnClose", "&Close", *this, [this] { accept(); }));
+    buttons->addWidget(pushButton("btnClose", "&Close", [this] { accept(); }));
     resize(440, 460);
 
     connect(&table.columnList(), &DataSet::dataChanged, this, &TfrmAttributeList::UpdateRemoveButton);

@@ -1,12 +1,13 @@
 #include "workspace/attributes/form_picklists.h"
 
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 #include "workspace/attributes/check_list.h"
 #include "workspace/attributes/pick_lists.h"
-#include "workspace/window/dialog_buttons.h"
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QShortcut>
 
 namespace velmark {
 
@@ -28,13 +29,16 @@ TfrmPickLists::TfrmPickLists(PickLists& lists, const QStringList& fieldNames, QW
     layout->addWidget(m_entries);
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
-    buttons->addWidget(pushButton("btnAdd", "&Add New...", *this, [this] { AddPickListEntry(); }));
-    buttons->addWidget(pushButton("btnDelete", "&Delete Selected", *this, [this] { deleteChecked(); }));
+    buttons->addWidget(pushButton("btnAdd", "&Add New...", [this] { AddPickListEntry(); }));
+    buttons->addWidget(pushButton("btnDelete", "&Delete Selected", [this] { deleteChecked(); }));
     buttons->addStretch();
-    buttons->addWidget(pushButton("btnClose", "&Close", *this, [this] {
+    QPushButton* close = pushButton("btnClose", "&Close", [this] {
         if (PromptToSave())
             accept();
-    }));
+    });
+    buttons->addWidget(close);
+    // Escape, pressed once too often after an input box, must not throw the entries away unasked.
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, close, &QPushButton::click);
     resize(420, 400);
 
     connect(m_fields, &QComboBox::currentIndexChanged, this, &TfrmPickLists::cmbFieldsChange);

@@ -1,8 +1,8 @@
 #include "workspace/attributes/form_show_attributes.h"
 
+#include "platform/ui/dialog_parts.h"
 #include "workspace/attributes/check_list.h"
 #include "workspace/attributes/field_visibility.h"
-#include "workspace/window/dialog_buttons.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,7 @@
 #include "workspace/attributes/profiles.h"
 
 #include "platform/system/names.h"
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 #include "workspace/attributes/field_visibility.h"
 #include "workspace/edition/app_log.h"
@@ -85,13 +86,8 @@ void Profiles::RefreshProfileList()
 
 void Profiles::FreeProfileMenuItems()
 {
-    for (QAction* item : m_parts.menu.actions()) {
-        // One of them may be what the user has just clicked.
-        m_parts.menu.removeAction(item);
-        m_choices.removeAction(item);
-        item->setObjectName({});
-        item->deleteLater();
-    }
+    for (QAction* item : m_parts.menu.actions())
+        discardMenuItem(m_parts.menu, item);
 }
 
 QAction* Profiles::addMenuItem(const QString& name)

@@ -273,9 +273,14 @@ void BulkEdits::ApplyToRecords(Direction direction, const Change& change)
         TfrmProgress progress(count, &m_grid);
         done = visitRows(m_items, direction, change, std::bind_front(&TfrmProgress::advanceTo, &progress));
     }
+    ShowOperationResult(done, done < count);
+}
+
+void BulkEdits::ShowOperationResult(int count, bool aborted)
+{
     prompt::information(
         &m_grid, "Operation Completed",
-        QString("%1. %2 affected record(s).").arg(done == count ? "Completed Successfully" : "User Aborted").arg(done));
+        QString("%1. %2 affected record(s).").arg(aborted ? "User Aborted" : "Completed Successfully").arg(count));
 }
 
 } // namespace velmark

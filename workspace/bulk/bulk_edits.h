@@ -54,6 +54,7 @@ private:
     void applyInPlace(Direction direction, const Change& change);
     void keepingPlace(const std::function<void()>& work);
     void ApplyToRecords(Direction direction, const Change& change);
+    void ShowOperationResult(int count, bool aborted);
 
     TThemeDBGrid& m_grid;
     DataSet& m_items;

@@ -1,9 +1,8 @@
 #include "workspace/bulk/form_bulk_edit.h"
 
+#include "platform/ui/dialog_parts.h"
 #include "workspace/bulk/direction_box.h"
 
-#include <QDialogButtonBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace velmark {
@@ -18,12 +17,9 @@ QPushButton* BulkEditDialog::layOut(QLayout* inputs, DirectionBox* direction, co
 {
     m_direction = direction;
 
-    auto* buttons = new QDialogButtonBox;
+    QDialogButtonBox* buttons = dialogButtons(*this, QDialogButtonBox::Cancel);
     QPushButton* proceed = buttons->addButton(buttonCaption, QDialogButtonBox::AcceptRole);
     proceed->setObjectName(buttonName);
-    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(inputs);

@@ -1,8 +1,9 @@
 #include "workspace/bulk/form_progress.h"
 
+#include "platform/ui/dialog_parts.h"
+
 #include <QCoreApplication>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -22,10 +23,8 @@ TfrmProgress::TfrmProgress(int rowCount, QWidget* parent)
     m_bar->setObjectName("ProgressBar");
     m_bar->setRange(0, rowCount);
     m_bar->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
-    auto* abort = new QPushButton("&Abort");
-    abort->setObjectName("btnAbortTheMission");
-    abort->setAutoDefault(false); // The Enter that confirmed the command may still be held down.
-    connect(abort, &QPushButton::clicked, this, &TfrmProgress::reject);
+    // Not the default button: the Enter that confirmed the command may still be held down.
+    QPushButton* abort = pushButton("btnAbortTheMission", "&Abort", [this] { reject(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

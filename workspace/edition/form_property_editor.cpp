@@ -1,9 +1,9 @@
 #include "workspace/edition/form_property_editor.h"
 
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -58,13 +58,9 @@ TfrmPropertyEditor::TfrmPropertyEditor(const QList<ConfigurationProperty>& prope
     m_table->setMinimumWidth(m_table->columnWidth(0) + 281);
     m_table->setCurrentCell(0, 1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_table);
-    layout->addWidget(buttons);
+    layout->addWidget(okCancelButtons(*this));
 }
 
 QWidget* TfrmPropertyEditor::createValueEditor(int row, Connection& connection)

@@ -3,16 +3,14 @@
 #include "dao/unit_sync_dao_base.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 #include "workspace/filter/filter_value_editor.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -38,14 +36,6 @@ public:
     const TRMSField field;
 };
 
-void addLabelled(QBoxLayout* layout, const QString& text, QWidget* widget)
-{
-    auto* label = new QLabel(text);
-    label->setBuddy(widget);
-    layout->addWidget(label);
-    layout->addWidget(widget);
-}
-
 } // namespace
 
 TfrmFilter::TfrmFilter(FilterContext context, QWidget* parent)
@@ -58,16 +48,11 @@ TfrmFilter::TfrmFilter(FilterContext context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(createEditors(), 1);
     layout->addLayout(createStatementList(), 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
-    layout->addWidget(buttons);
+    layout->addWidget(okCancelButtons(*this));
     // Enter after typing a value must not close the dialog without it.
     m_add->setDefault(true);
     resize(600, 520);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmFilter::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TfrmFilter::reject);
     connect(m_fields, &QListWidget::currentRowChanged, this, guarded([this] { selectField(); }));
     connect(m_operator, &QComboBox::currentIndexChanged, this, guarded([this] { lstOperatorChange(); }));
     connect(m_statements, &QTreeWidget::itemSelectionChanged, this, guarded([this] { lstStatementSelectItem(); }));
@@ -109,9 +94,9 @@ QLayout* TfrmFilter::createEditors()
     choices->addWidget(m_or);
 
     auto* left = new QVBoxLayout;
-    addLabelled(left, "&Field:", m_fields);
+    addCaptioned(*left, "&Field:", m_fields);
     auto* right = new QVBoxLayout;
-    addLabelled(right, "O&perator: ", m_operator);
+    addCaptioned(*right, "O&perator: ", m_operator);
     right->addWidget(m_value, 1);
     right->addWidget(andOr);
 
@@ -123,11 +108,11 @@ QLayout* TfrmFilter::createEditors()
 
 QLayout* TfrmFilter::createStatementList()
 {
-    m_add = createButton("btnAdd", "&Add", [this] { AddEditFilter(true); });
-    m_change = createButton("btnChange", "&Change", [this] { AddEditFilter(false); });
+    m_add = autoDefaultButton("btnAdd", "&Add", [this] { AddEditFilter(true); });
+    m_change = autoDefaultButton("btnChange", "&Change", [this] { AddEditFilter(false); });
     m_change->setEnabled(false);
-    m_remove = createButton("btnRemove", "&Remove", [this] { removeStatements(m_statements->selectedRows()); });
-    m_removeAll = createButton("btnRemoveAll", "Remove A&ll", [this] {
+    m_remove = autoDefaultButton("btnRemove", "&Remove", [this] { removeStatements(m_statements->selectedRows()); });
+    m_removeAll = autoDefaultButton("btnRemoveAll", "Remove A&ll", [this] {
         m_statements->clear();
         EnableButtons();
     });
@@ -151,14 +136,6 @@ QLayout* TfrmFilter::createStatementList()
     list->addLayout(buttons);
     list->addWidget(m_statements);
     return list;
-}
-
-QPushButton* TfrmFilter::createButton(const QString& name, const QString& text, std::function<void()> handler)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(name);
-    connect(button, &QPushButton::clicked, this, guarded(std::move(handler)));
-    return button;
 }
 
 bool TfrmFilter::AddCustomField(const TRMSField& field)

@@ -48,7 +48,6 @@ protected:
 private:
     QLayout* createEditors();
     QLayout* createStatementList();
-    QPushButton* createButton(const QString& name, const QString& text, std::function<void()> handler);
 
     TRMSField fieldAt(int index) const;
     int findField(const QString& displayName, const QString& escapedColumn) const;

@@ -6,8 +6,17 @@
 namespace velmark {
 
 namespace {
+
 constexpr char section[] = "ImportMappings";
 using Entry = SettingsStore::Entries::value_type;
+
+int GetSavedMapping(const QString& header, const SettingsStore::Entries& saved, const QList<ImportField>& fields)
+{
+    const Entry* entry = names::find(saved, &Entry::first, header);
+    const ImportField* field = names::find(fields, &ImportField::DisplayName, entry ? entry->second : header);
+    return field ? int(field - fields.data()) : ColumnMapping::none;
+}
+
 } // namespace
 
 ColumnMapping::ColumnMapping(ImportFields fields, SettingsStore& settings)
@@ -20,11 +29,8 @@ void ColumnMapping::setHeaders(const QStringList& headers)
     const SettingsStore::Entries saved = m_settings.entries(section);
     m_headers = headers;
     m_choices.clear();
-    for (const QString& header : headers) {
-        const Entry* entry = names::find(saved, &Entry::first, header);
-        const ImportField* field = names::find(fields(), &ImportField::DisplayName, entry ? entry->second : header);
-        m_choices.append(field ? int(field - fields().data()) : none);
-    }
+    for (const QString& header : headers)
+        m_choices.append(GetSavedMapping(header, saved, fields()));
 }
 
 void ColumnMapping::save() const

@@ -1,5 +1,6 @@
 #include "workspace/import/form_spreadsheet_import.h"
 
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 #include "workspace/edition/app_context.h"
 #include "workspace/import/mapping_list.h"
@@ -11,10 +12,8 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
@@ -31,22 +30,6 @@ constexpr char directAccessKey[] = "ImportDirectAccess";
 constexpr int rowsPerProgressStep = 1000;
 constexpr int rowsThatSizeAColumn = 50;
 constexpr int widestColumn = 280;
-
-template <typename Widget, typename... Arguments>
-Widget* named(const char* name, Arguments&&... arguments)
-{
-    auto* widget = new Widget(std::forward<Arguments>(arguments)...);
-    widget->setObjectName(name);
-    return widget;
-}
-
-QLabel* paragraph(const char* name, const QString& text = {})
-{
-    auto* label = named<QLabel>(name, text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 /// Stacks the widgets without margins; a null one stands for empty space.
 QWidget* panel(std::initializer_list<QWidget*> widgets, QBoxLayout::Direction direction = QBoxLayout::TopToBottom)
@@ -107,11 +90,11 @@ QWidget* TfrmSpreadsheetImport::createSourcePage()
 
     auto* group = new QGroupBox("Data Source");
     auto* layout = new QVBoxLayout(group);
-    layout->addWidget(row({label, m_fileName, createButton("btnBrowse", "Br&owse...", [this] { browse(); })}));
+    layout->addWidget(row({label, m_fileName, autoDefaultButton("btnBrowse", "Br&owse...", [this] { browse(); })}));
     layout->addWidget(m_readTitles);
     layout->addWidget(m_directAccess);
     return panel(
-        {group, nullptr, row({nullptr, createButton("btnReadFile", "&Next", [this] { btnReadFileClick(); })})});
+        {group, nullptr, row({nullptr, autoDefaultButton("btnReadFile", "&Next", [this] { btnReadFileClick(); })})});
 }
 
 QWidget* TfrmSpreadsheetImport::createMappingPage()
@@ -119,7 +102,7 @@ QWidget* TfrmSpreadsheetImport::createMappingPage()
     m_mappingList = new MappingList(m_mapping);
     return panel(
         {m_mappingList, row({nullptr, createBackButton("btnBackToFile"),
-                             createButton("btnPerformImport", "&Next", [this] { btnPerformImportClick(); })})});
+                             autoDefaultButton("btnPerformImport", "&Next", [this] { btnPerformImportClick(); })})});
 }
 
 QWidget* TfrmSpreadsheetImport::createPreviewPage()
@@ -138,34 +121,27 @@ QWidget* TfrmSpreadsheetImport::createPreviewPage()
     m_previewList->horizontalHeader()->setHighlightSections(false);
     m_previewList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_previewList->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    m_sharedCodes = paragraph("lblSharedCodes");
-    m_previewPanel =
-        panel({paragraph("lblPreview", "This pane allows you to preview the data which would be changed as a result of "
-                                       "importing your excel file. If you are happy with the proposed changes then "
-                                       "click the Next button to commit the changes."),
-               m_previewList, m_sharedCodes,
-               row({nullptr, createBackButton("btnBackFromPreview"),
-                    createButton("btnDoImport", "&Next", [this] { btnDoImportClick(); })})});
+    m_sharedCodes = paragraph({}, "lblSharedCodes");
+    m_previewPanel = panel({paragraph("This pane allows you to preview the data which would be changed as a result of "
+                                      "importing your excel file. If you are happy with the proposed changes then "
+                                      "click the Next button to commit the changes.",
+                                      "lblPreview"),
+                            m_previewList, m_sharedCodes,
+                            row({nullptr, createBackButton("btnBackFromPreview"),
+                                 autoDefaultButton("btnDoImport", "&Next", [this] { btnDoImportClick(); })})});
     return panel({m_progressPanel, m_previewPanel});
 }
 
 QWidget* TfrmSpreadsheetImport::createCompletePage()
 {
-    m_statistics = paragraph("lblImportStats");
-    return panel({m_statistics, paragraph("lblRefresh", "Refresh the item list to see the imported values."), nullptr,
-                  row({nullptr, createButton("btnCloseImport", "&Finish", [this] { accept(); })})});
-}
-
-QPushButton* TfrmSpreadsheetImport::createButton(const char* name, const QString& text, std::function<void()> handler)
-{
-    auto* button = named<QPushButton>(name, text);
-    connect(button, &QPushButton::clicked, this, guarded(std::move(handler)));
-    return button;
+    m_statistics = paragraph({}, "lblImportStats");
+    return panel({m_statistics, paragraph("Refresh the item list to see the imported values.", "lblRefresh"), nullptr,
+                  row({nullptr, autoDefaultButton("btnCloseImport", "&Finish", [this] { accept(); })})});
 }
 
 QPushButton* TfrmSpreadsheetImport::createBackButton(const char* name)
 {
-    return createButton(name, "&Back", [this] { showPage(Page::Source); });
+    return autoDefaultButton(name, "&Back", [this] { showPage(Page::Source); });
 }
 
 void TfrmSpreadsheetImport::showPage(Page page)

@@ -32,7 +32,6 @@ private:
     QWidget* createMappingPage();
     QWidget* createPreviewPage();
     QWidget* createCompletePage();
-    QPushButton* createButton(const char* name, const QString& text, std::function<void()> handler);
     QPushButton* createBackButton(const char* name);
     void showPage(Page page);
 

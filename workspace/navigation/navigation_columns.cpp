@@ -22,7 +22,7 @@ bool isNoKey(const QVariant& key, bool isText)
     return isText ? key.toString().trimmed().isEmpty() : key.toLongLong() == 0;
 }
 
-QVariant effectiveKey(const DataSet& items, const Record& item, const TNavFieldRecord& record)
+QVariant ResolveInheritedNavValue(const DataSet& items, const Record& item, const TNavFieldRecord& record)
 {
     const auto read = [&](const QString& name) {
         const Field* field = items.findField(name);
@@ -30,6 +30,12 @@ QVariant effectiveKey(const DataSet& items, const Record& item, const TNavFieldR
     };
     const QVariant own = read(record.ForeignKey);
     return record.IsInheritedField && isNoKey(own, record.hasTextKey()) ? read(record.InheritedFieldName) : own;
+}
+
+QString ResolveNavCaption(const TdmMain& lists, NavLevel level, const QVariant& key)
+{
+    const QString name = lists.nameOf(level, values::text(key));
+    return name.isEmpty() ? QString("<NONE>") : name;
 }
 
 } // namespace
@@ -49,6 +55,12 @@ std::optional<NavLevel> NavigationColumns::levelOf(const Field& field)
             return level;
     }
     return std::nullopt;
+}
+
+bool NavigationColumns::isNameColumn(const QString& fieldName)
+{
+    return names::same(fieldName, nameField(NavLevel::Department))
+           || names::same(fieldName, nameField(NavLevel::Category));
 }
 
 QList<NavLevel> NavigationColumns::levels() const
@@ -80,12 +92,13 @@ void NavigationColumns::defineFields()
 {
     for (const NavLevel level : levels()) {
         const TNavFieldRecord record = m_navigation.getActiveNavField(level);
-        const auto key = [&items = m_items, record](const Record& item) { return effectiveKey(items, item, record); };
+        const auto key = [&items = m_items, record](const Record& item) {
+            return ResolveInheritedNavValue(items, item, record);
+        };
         m_items.defineCalculatedField(
             {.name = nameField(level), .type = FieldType::WideString, .size = nameSize, .readOnly = record.ReadOnly},
             [&lists = m_navigation.lists(), level, key](const Record& item) {
-                const QString name = lists.nameOf(level, values::text(key(item)));
-                return name.isEmpty() ? QString("<NONE>") : name;
+                return ResolveNavCaption(lists, level, key(item));
             });
         if (record.IsInheritedField)
             m_items.defineCalculatedField({record.VirtualForeignKey, record.SourceIDDataType, nameSize}, key);
@@ -94,7 +107,7 @@ void NavigationColumns::defineFields()
 
 QVariant NavigationColumns::key(NavLevel level) const
 {
-    return effectiveKey(m_items, m_items.current(), m_navigation.getActiveNavField(level));
+    return ResolveInheritedNavValue(m_items, m_items.current(), m_navigation.getActiveNavField(level));
 }
 
 void NavigationColumns::setKey(NavLevel level, const QVariant& key)

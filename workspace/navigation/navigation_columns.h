@@ -19,6 +19,8 @@ public:
 
     /// The level whose name the field shows; nothing for any other field.
     static std::optional<NavLevel> levelOf(const Field& field);
+    /// A stored column of such a name would take the place of a name column.
+    static bool isNameColumn(const QString& fieldName);
 
     /// The item columns that the names are made from.
     QStringList keyFields() const;

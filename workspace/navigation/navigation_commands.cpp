@@ -1,5 +1,6 @@
 #include "workspace/navigation/navigation_commands.h"
 
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 #include "workspace/edition/app_context.h"
 #include "workspace/items/item_list.h"
@@ -67,13 +68,8 @@ void NavigationCommands::manageStructure()
 
 void NavigationCommands::rebuildMenu()
 {
-    for (QAction* item : m_systems.actions()) {
-        // One of them may be what the user has just clicked.
-        m_menu.removeAction(item);
-        m_systems.removeAction(item);
-        item->setObjectName({});
-        item->deleteLater();
-    }
+    for (QAction* item : m_systems.actions())
+        discardMenuItem(m_menu, item);
 
     QStringList names{nativeNavigationName, webNavigationName};
     for (const QString& name : m_navigation.NavigationSystemList()) {

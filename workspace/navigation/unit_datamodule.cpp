@@ -77,8 +77,8 @@ void TdmMain::requery()
 
 void TdmMain::rebuildHashMaps()
 {
-    m_departmentNames = namesById(qryDepartments, m_department);
-    m_categoryNames = namesById(qryCategoryList, m_category);
+    m_departmentHashMap = namesById(qryDepartments, m_department);
+    m_categoryHashMap = namesById(qryCategoryList, m_category);
     emit namesChanged();
 }
 
@@ -96,7 +96,7 @@ QString TdmMain::nameColumn(NavLevel level) const
 
 QString TdmMain::nameOf(NavLevel level, const QString& id) const
 {
-    return (level == NavLevel::Department ? m_departmentNames : m_categoryNames).value(id.trimmed());
+    return (level == NavLevel::Department ? m_departmentHashMap : m_categoryHashMap).value(id.trimmed());
 }
 
 } // namespace velmark

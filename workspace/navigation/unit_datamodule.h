@@ -41,8 +41,8 @@ signals:
 private:
     TNavFieldRecord m_department;
     TNavFieldRecord m_category;
-    QHash<QString, QString> m_departmentNames;
-    QHash<QString, QString> m_categoryNames;
+    QHash<QString, QString> m_departmentHashMap;
+    QHash<QString, QString> m_categoryHashMap;
 };
 
 } // namespace velmark

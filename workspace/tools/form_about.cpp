@@ -1,28 +1,18 @@
 #include "workspace/tools/form_about.h"
 
 #include "platform/system/folders.h"
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 #include "workspace/tools/about_box.h"
 #include "workspace/window/artwork.h"
-#include "workspace/window/dialog_buttons.h"
 
 #include <QBoxLayout>
 #include <QDate>
-#include <QLabel>
 #include <QUrl>
 
 namespace velmark {
 
 namespace {
-
-QLabel* label(const char* name, const QString& text)
-{
-    auto* result = new QLabel(text);
-    result->setObjectName(name);
-    result->setTextFormat(Qt::PlainText);
-    result->setWordWrap(true);
-    return result;
-}
 
 QLabel* link(const char* name, const QString& text, const QString& host)
 {
@@ -45,16 +35,15 @@ TfrmAbout::TfrmAbout(const TBriskOrbAboutBox& about, QWidget* parent)
     auto* icon = new QLabel;
     icon->setObjectName("imgApplication");
     icon->setPixmap(artwork::applicationIcon().pixmap(48));
-    QLabel* title = label("lblTitle", about.ApplicationName + " v" + getVersionString());
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    QLabel* address = label("lblAddress", about.DealerAddress.join('\n'));
+    QLabel* title = paragraph(about.ApplicationName + " v" + getVersionString(), "lblTitle");
+    setBold(*title);
+    QLabel* address = paragraph(about.DealerAddress.join('\n'), "lblAddress");
     address->setIndent(16);
-    QLabel* warning = label("lblWarning", "Warning: this program is protected by copyright law. It may be copied and "
-                                          "passed on only as its licence allows.");
+    QLabel* warning = paragraph("Warning: this program is protected by copyright law. It may be copied and "
+                                "passed on only as its licence allows.",
+                                "lblWarning");
     warning->setMinimumWidth(fontMetrics().averageCharWidth() * 55);
-    QPushButton* ok = pushButton("btnOK", "OK", *this, [this] { accept(); });
+    QPushButton* ok = pushButton("btnOK", "OK", [this] { accept(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -64,8 +53,8 @@ TfrmAbout::TfrmAbout(const TBriskOrbAboutBox& about, QWidget* parent)
     heading->addWidget(icon);
     heading->addWidget(title, 1);
     layout->addWidget(
-        label("lblCopyright", QString("Copyright © %1 Brisklane Limited").arg(QDate::currentDate().year())));
-    layout->addWidget(label("lblContact", "For technical support, contact:"));
+        paragraph(QString("Copyright © %1 Brisklane Limited").arg(QDate::currentDate().year()), "lblCopyright"));
+    layout->addWidget(paragraph("For technical support, contact:", "lblContact"));
     layout->addWidget(address);
     auto* links = new QHBoxLayout;
     layout->addLayout(links);
@@ -76,7 +65,7 @@ TfrmAbout::TfrmAbout(const TBriskOrbAboutBox& about, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     buttons->addStretch();
-    buttons->addWidget(pushButton("btnInfo", "&System Info...", *this, [this] { showSystemInformation(); }));
+    buttons->addWidget(pushButton("btnInfo", "&System Info...", [this] { showSystemInformation(); }));
     buttons->addWidget(ok);
     ok->setDefault(true);
     ok->setFocus();

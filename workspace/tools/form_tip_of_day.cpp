@@ -1,10 +1,9 @@
 #include "workspace/tools/form_tip_of_day.h"
 
-#include "workspace/window/dialog_buttons.h"
+#include "platform/ui/dialog_parts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QStyle>
 
 namespace velmark {
@@ -12,13 +11,13 @@ namespace velmark {
 TfrmTipOfDay::TfrmTipOfDay(QStringList tips, bool showAtStartUp, QWidget* parent)
     : QDialog(parent)
     , m_tips(std::move(tips))
-    , m_tip(new QLabel("that no tips are defined!?!"))
+    , m_tip(paragraph("that no tips are defined!?!", "TipLbl"))
     , m_showAtStartUp(new QCheckBox(" &Show tips at startup"))
 {
     setWindowTitle("Tip of the Day");
     m_showAtStartUp->setObjectName("chkShowTipsOnStartup");
     m_showAtStartUp->setChecked(showAtStartUp);
-    QPushButton* ok = pushButton("OKBtn", "&OK", *this, [this] { done(showsAtStartUp() ? Accepted : Rejected); });
+    QPushButton* ok = pushButton("OKBtn", "&OK", [this] { done(showsAtStartUp() ? Accepted : Rejected); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(createPanel(), 1);
@@ -26,8 +25,8 @@ TfrmTipOfDay::TfrmTipOfDay(QStringList tips, bool showAtStartUp, QWidget* parent
     layout->addLayout(buttons);
     buttons->addWidget(m_showAtStartUp);
     buttons->addStretch();
-    buttons->addWidget(pushButton("PrevBtn", "&Previous Tip", *this, [this] { setCurrentTipNo(m_tipNumber + 1); }));
-    buttons->addWidget(pushButton("NextBtn", "&Next Tip", *this, [this] { setCurrentTipNo(m_tipNumber - 1); }));
+    buttons->addWidget(pushButton("PrevBtn", "&Previous Tip", [this] { setCurrentTipNo(m_tipNumber + 1); }));
+    buttons->addWidget(pushButton("NextBtn", "&Next Tip", [this] { setCurrentTipNo(m_tipNumber - 1); }));
     buttons->addWidget(ok);
     ok->setDefault(true);
     ok->setFocus();
@@ -47,12 +46,7 @@ QWidget* TfrmTipOfDay::createPanel()
     auto* icon = new QLabel;
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32));
     auto* heading = new QLabel("Did you know...");
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    m_tip->setObjectName("TipLbl");
-    m_tip->setTextFormat(Qt::PlainText);
-    m_tip->setWordWrap(true);
+    setBold(*heading);
     m_tip->setAlignment(Qt::AlignTop);
 
     auto* layout = new QGridLayout(panel);

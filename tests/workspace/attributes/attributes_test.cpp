@@ -239,7 +239,8 @@ TEST_P(Attributes, BadNamesAreRefused)
         const char* refusals[][3] = {{"", "Error", "You must specify"},
                                      {"Price", "Attribute Already Exists", "in the ITEM table"},
                                      {"price", "Attribute Already Exists", "in the ITEM table"},
-                                     {"itemid", "Attribute Already Exists", "exists, choose another one"}};
+                                     {"itemid", "Attribute Already Exists", "exists, choose another one"},
+                                     {"categoryName", "Attribute Already Exists", "exists, choose another one"}};
         for (const auto& [text, caption, message] : refusals) {
             typeInto(dialog, "txtName", text);
             user.expectMessage(caption, message);
@@ -312,12 +313,10 @@ protected:
     {
         goTo("A-1", fieldName);
         grid().beginEditing(grid().currentIndex());
-        QStringList entries;
         const auto* list = qobject_cast<QComboBox*>(grid().indexWidget(grid().currentIndex()));
-        for (int index = 0; list && index < list->count(); ++index)
-            entries << list->itemText(index);
+        const QStringList texts = list ? entries(*list) : QStringList();
         press(Qt::Key_Escape);
-        return entries;
+        return texts;
     }
 };
 
@@ -336,6 +335,9 @@ TEST_F(PickListEditing, SavedEntriesAreOfferedInTheGrid)
         answerSaving(QMessageBox::Yes);
         fields.setCurrentText("VEL_Theme");
         add(dialog, "Not kept");
+        showAndActivate(dialog);
+        answerSaving(QMessageBox::Cancel);
+        press(Qt::Key_Escape);
         answerSaving(QMessageBox::No);
         click(dialog, "btnClose");
     });

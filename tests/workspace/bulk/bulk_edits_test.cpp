@@ -6,7 +6,6 @@
 #include "workspace/bulk/form_progress.h"
 
 #include <QClipboard>
-
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -17,17 +16,14 @@ namespace {
 using testing::Each;
 using testing::ElementsAre;
 
-void pick(const QDialog& dialog, const QString& listName, const QString& entry)
-{
-    auto& list = child<QComboBox>(dialog, listName);
-    ASSERT_TRUE(list.isEnabled() && list.findText(entry) >= 0) << entry << " is not offered by " << listName;
-    list.setCurrentText(entry);
-}
-
 /// Each expect… function scripts a command's dialog and questions; the command's key or menu item then runs it.
-class BulkEdit : public WindowTest
+class BulkEdit : public testing::Test, protected Installation
 {
 protected:
+    explicit BulkEdit(Engine engine = Engine::Sqlite)
+        : Installation(engine)
+    {}
+
     void SetUp() override { launch(); }
 
     void run(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -116,6 +112,14 @@ protected:
     QString currentItem() { return items()["ALU"].asString(); }
 };
 
+class BulkEditOnMariaDb : public BulkEdit
+{
+protected:
+    BulkEditOnMariaDb()
+        : BulkEdit(Engine::MariaDb)
+    {}
+};
+
 TEST_F(BulkEdit, AFormulaCoversItsRangeFromEitherEndAndReturnsToTheRow)
 {
     goTo("E-5", "VEL_Rating");
@@ -189,6 +193,27 @@ TEST_F(BulkEdit, AFailingRowEndsTheCommandAndKeepsTheRowsBeforeIt)
     EXPECT_EQ(currentItem(), "C-3");
     EXPECT_FALSE(items().isEditing());
     EXPECT_EQ(window().findChild<TfrmProgress*>(), nullptr);
+}
+
+/// Price is a DECIMAL(10, 2), and left to itself this server would store 99999999.99 for the last item.
+TEST_F(BulkEditOnMariaDb, AResultTooWideForADecimalColumnIsRefusedAndNothingIsWritten)
+{
+    const auto prices = [this] { return database.rows("SELECT Price FROM Item ORDER BY ItemNum"); };
+    const QStringList before = prices();
+    goTo("A-1", "Price");
+    expectFormula("Price", "*", "1000000.1", "radioEverywhere");
+    user.expectMessage("Apply Formula", "applied to 5 record(s).");
+    run(Qt::Key_A, Qt::ControlModifier);
+
+    user.expectMessage("Pending Updates Not Applied", "Out of range value for column 'Price'");
+    choose("btnCommitChanges");
+    user.verify();
+    EXPECT_EQ(prices(), before);
+    EXPECT_EQ(currentItem(), "E-5");
+
+    choose("mnuCancelRowUpdates");
+    commit();
+    EXPECT_THAT(prices(), ElementsAre("50000005.00", "500000.05", "12000001.20", "15000001.50", "900.00"));
 }
 
 TEST_F(BulkEdit, ReplaceTouchesAndCountsOnlyTheRowsThatMatch)

@@ -11,6 +11,7 @@
 #include "workspace/filter/form_filter.h"
 
 #include <QActionGroup>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 
@@ -391,6 +392,43 @@ TEST_P(EveryEdition, OffersItsOwnMenuItems)
           &action("mnuWebNavConfiguration"), &action("mnuGenerateReports"), &action("mnuSpreadsheetImport")})
         states += item->isVisible() ? (item->isEnabled() ? '+' : 'o') : '-';
     EXPECT_EQ(states, expected.value(site.editionCode));
+}
+
+TEST(Editions, SystemFiveStoresPastedDescriptionsAtOnceAndEachWithItsItem)
+{
+    Shop shop(siteOf("SYSFI"));
+    shop.open();
+    const auto stored = [&] {
+        return shop.pos.rows("SELECT H.RecordNo, CAST(BlobD AS text) FROM BlobHead H "
+                             "JOIN BlobData D ON D.RecordNo = H.BlobHeadUnique ORDER BY 1");
+    };
+    DataMemo& memo = shop.panel().mmoExtendedDescription();
+
+    QApplication::clipboard()->setText("one\ntwo");
+    shop.user.expectMessage("Confirm", "This option is dangerous", QMessageBox::Yes);
+    shop.user.expectMessage("Operation Completed", "Completed Successfully. 2 affected record(s).");
+    shop.choose("mnuExtendedDescPasteToAll");
+    EXPECT_THAT(stored(), ElementsAre("11|one\r\ntwo", "12|one\r\ntwo"));
+
+    // What was typed and not yet saved is what is copied, and it does not come back over what is pasted.
+    shop.goTo("A-1", "ListPrice");
+    memo.setPlainText("typed");
+    shop.choose("mnuExtendedDescCopy");
+    memo.setPlainText("typed on");
+    shop.choose("mnuExtendedDescPaste");
+    EXPECT_THAT(stored(), ElementsAre("11|typed", "12|one\r\ntwo"));
+    EXPECT_EQ(memo.toPlainText(), "one\ntwo");
+
+    shop.goTo("A-1", "ListPrice");
+    QApplication::clipboard()->setText("again");
+    shop.pos.execute("CREATE TRIGGER refusal BEFORE UPDATE ON BlobHead WHEN OLD.RecordNo = 12 "
+                     "BEGIN SELECT RAISE(ABORT, 'not today'); END");
+    shop.user.expectInput("Enter Integer Value", "2");
+    shop.user.expectMessage({}, "not today");
+    shop.choose("mnuExtendedDescPasteFor");
+    EXPECT_THAT(stored(), ElementsAre("11|again", "12|one\r\ntwo"));
+    EXPECT_EQ(memo.toPlainText(), "one\ntwo");
+    EXPECT_EQ(shop.items().pendingCount(), 0);
 }
 
 TEST(Editions, OrdoriteRunsOnMariaDbFromItsFirstStartToItsSecond)

@@ -83,7 +83,7 @@ protected:
         advance("btnDoImport");
     }
 
-    QString label(const QString& name) { return child<QLabel>(*wizard, name).text(); }
+    QString label(const QString& name) { return labelText(*wizard, name); }
     QTreeWidget& columns() { return child<QTreeWidget>(*wizard, "lstFields"); }
     QComboBox& combo() { return child<QComboBox>(*wizard, "cmbPosFields"); }
     QAbstractItemModel& preview() { return *child<QTableView>(*wizard, "lstPreview").model(); }

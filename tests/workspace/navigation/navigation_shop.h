@@ -44,31 +44,4 @@ inline void clickRow(const QWidget& window, const QString& gridName, int column,
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
 }
 
-inline QStringList entries(const QComboBox& list)
-{
-    QStringList texts;
-    for (int index = 0; index < list.count(); ++index)
-        texts.append(list.itemText(index));
-    return texts;
-}
-
-/// Chooses an entry of the named drop-down list, as a click in its open list does.
-inline void pick(const QWidget& window, const QString& listName, const QString& text)
-{
-    auto& list = child<QComboBox>(window, listName);
-    ASSERT_TRUE(list.isVisible() && list.findText(text) >= 0) << text;
-    list.setCurrentIndex(list.findText(text));
-    emit list.activated(list.currentIndex());
-}
-
-inline QString labelText(const QWidget& window, const QString& name)
-{
-    return child<QLabel>(window, name).text();
-}
-
-inline bool isEnabled(const QWidget& window, const QString& name)
-{
-    return child(window, name).isEnabled();
-}
-
 } // namespace velmark::test

@@ -94,7 +94,7 @@ protected:
     {
         std::vector<std::string> texts;
         for (const CommandPanel* panel : panels(builder))
-            texts.push_back(child<QLabel>(*panel, "lblStatus").text().toStdString());
+            texts.push_back(labelText(*panel, "lblStatus").toStdString());
         return texts;
     }
 
@@ -160,7 +160,7 @@ TEST_F(CommandBuilder, EachCommandSaysWhatCameOfIt)
                                 "Command is disabled!", StartsWith("near \"nonsense\""),
                                 StartsWith("Executed with error (but that's OK!?): near"), HasSubstr("without end"),
                                 MatchesRegex(R"(All good! Query took [0-9]+\.[0-9]{2} seconds with 3 rows affected)")));
-        EXPECT_TRUE(child<QLabel>(builder, "lblTotalTime").text().startsWith("Execution Time: "));
+        EXPECT_TRUE(labelText(builder, "lblTotalTime").startsWith("Execution Time: "));
         QTest::mouseDClick(memo(builder, 0).viewport(), Qt::LeftButton);
         EXPECT_EQ(statuses(builder)[0], "Log does EXIST so command skipped");
     });

@@ -14,18 +14,13 @@ namespace {
 
 using testing::ElementsAre;
 
-QString textOf(const QWidget& dialog, const QString& label)
-{
-    return child<QLabel>(dialog, label).text();
-}
-
 class Tips : public WindowTest
 {
 protected:
     void expectTip(const QString& text, const QStringList& buttons = {})
     {
         user.expectDialog<TfrmTipOfDay>([=](QDialog& dialog) {
-            EXPECT_EQ(textOf(dialog, "TipLbl"), text);
+            EXPECT_EQ(labelText(dialog, "TipLbl"), text);
             for (const QString& button : buttons + QStringList{"OKBtn"})
                 click(dialog, button);
         });
@@ -90,8 +85,8 @@ TEST_F(About, ShowsTheVersionAndTheInstallationsSettings)
     RegistryKey(RegistryRoot::LocalMachine, R"(Software\Microsoft\Shared Tools\MSInfo)").setValue("Path", "/info.exe");
     launch();
     user.expectDialog<TfrmAbout>([](QDialog& dialog) {
-        EXPECT_EQ(textOf(dialog, "lblTitle"), "Velmark v1.2.0 Build 34");
-        EXPECT_EQ(textOf(dialog, "lblAddress"), "Tills & Co\nAnytown");
+        EXPECT_EQ(labelText(dialog, "lblTitle"), "Velmark v1.2.0 Build 34");
+        EXPECT_EQ(labelText(dialog, "lblAddress"), "Tills & Co\nAnytown");
         click(dialog, "btnInfo");
         EXPECT_FALSE(dialog.isVisible());
     });

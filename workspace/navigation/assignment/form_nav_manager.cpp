@@ -3,6 +3,7 @@
 #include "platform/data/values.h"
 #include "platform/system/files.h"
 #include "platform/ui/data_editors.h"
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 #include "workspace/controls/BriskXPThemeZebraGRID.h"
 #include "workspace/edition/app_context.h"
@@ -11,10 +12,7 @@
 #include "workspace/navigation/structure/form_cat_dept_manager.h"
 #include "workspace/window/artwork.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QStackedWidget>
 
 namespace velmark {
@@ -72,9 +70,8 @@ TfrmNavManager::TfrmNavManager(const ListFilter& listFilter, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(createToolBar());
     layout->addLayout(createPanes(), 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    QDialogButtonBox* buttons = dialogButtons(*this, QDialogButtonBox::Close);
     buttons->button(QDialogButtonBox::Close)->setAutoDefault(false);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     resize(960, 580);
     setTabOrder(m_categories, m_sourceGrid);
@@ -100,22 +97,13 @@ const TAPPConfig& TfrmNavManager::config() const
     return m_listFilter.sources().context.config();
 }
 
-QPushButton* TfrmNavManager::createButton(const QString& name, const QString& text, std::function<void()> handler)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, guarded(std::move(handler)));
-    return button;
-}
-
 QLayout* TfrmNavManager::createToolBar()
 {
-    m_enableFilter = createButton("btnEnableFilter", {}, [this] { m_filter.loadFilter(ListFilter::Dialog::Show); });
+    m_enableFilter = pushButton("btnEnableFilter", {}, [this] { m_filter.loadFilter(ListFilter::Dialog::Show); });
     m_enableFilter->setIcon(artwork::icon(artwork::Tool::Filter));
-    m_removeFilter = createButton("btnRemoveFilter", "Remo&ve Filter", [this] { m_filter.RemoveFilter(true); });
+    m_removeFilter = pushButton("btnRemoveFilter", "Remo&ve Filter", [this] { m_filter.RemoveFilter(true); });
     m_removeFilter->setIcon(artwork::icon(artwork::Tool::RemoveFilter));
-    QPushButton* structure = createButton("btnNavStructure", "Nav &Structure", [this] { editStructure(); });
+    QPushButton* structure = pushButton("btnNavStructure", "Nav &Structure", [this] { editStructure(); });
     structure->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
 
     auto* bar = new QHBoxLayout;
@@ -128,11 +116,7 @@ QLayout* TfrmNavManager::createToolBar()
         list->setMinimumContentsLength(20);
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         connect(list, &QComboBox::activated, this, guarded(std::bind_front(handler, this)));
-        auto* label = new QLabel(caption);
-        label->setBuddy(list);
-        bar->addWidget(label);
-        bar->addWidget(list);
-        return label;
+        return addCaptioned(*bar, caption, list);
     };
     addList(m_departments, "cmbDepartments", "    &Department: ", &TfrmNavManager::showCategories);
     m_categoryLabel = addList(m_categories, "cmbCategories", "   Cate&gory: ", &TfrmNavManager::LoadTargetPane);
@@ -142,11 +126,11 @@ QLayout* TfrmNavManager::createToolBar()
 
 QLayout* TfrmNavManager::createTransferButtons()
 {
-    m_add = createButton("btnAdd", "&Add >>", [this] { addCurrent(); });
-    m_addAll = createButton("btnAddAll", "Add A&ll >>", [this] { addAll(); });
-    m_remove = createButton("btnRemove", "<< &Remove", [this] { removeCurrent(); });
+    m_add = pushButton("btnAdd", "&Add >>", [this] { addCurrent(); });
+    m_addAll = pushButton("btnAddAll", "Add A&ll >>", [this] { addAll(); });
+    m_remove = pushButton("btnRemove", "<< &Remove", [this] { removeCurrent(); });
     // Without a mnemonic: it does not ask first.
-    m_removeAll = createButton("btnRemoveAll", "<< Remove All", [this] { removeAll(); });
+    m_removeAll = pushButton("btnRemoveAll", "<< Remove All", [this] { removeAll(); });
 
     auto* column = new QVBoxLayout;
     column->addStretch();

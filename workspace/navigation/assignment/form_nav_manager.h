@@ -30,7 +30,6 @@ private:
     QLayout* createToolBar();
     QLayout* createTransferButtons();
     QLayout* createPanes();
-    QPushButton* createButton(const QString& name, const QString& text, std::function<void()> handler);
 
     void copyFilterFile();
     void load();

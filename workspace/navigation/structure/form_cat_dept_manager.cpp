@@ -1,14 +1,12 @@
 #include "workspace/navigation/structure/form_cat_dept_manager.h"
 
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 #include "workspace/controls/BriskXPThemeZebraGRID.h"
 #include "workspace/navigation/navigation.h"
 #include "workspace/navigation/structure/form_edit_category_department.h"
 
-#include <QDialogButtonBox>
 #include <QEvent>
-#include <QLabel>
-#include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -52,14 +50,13 @@ TfrmCatDeptManager::TfrmCatDeptManager(Navigation& navigation, QWidget* parent)
     splitter->addWidget(createPane(NavLevel::Category, system + " C&ategories:", "Categories"));
     splitter->setSizes({width(), width()});
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    QDialogButtonBox* buttons = dialogButtons(*this, QDialogButtonBox::Close);
     m_properties = buttons->addButton("&Properties", QDialogButtonBox::ActionRole);
     m_properties->setObjectName("btnProperties");
     m_delete = buttons->addButton("&Delete", QDialogButtonBox::ActionRole);
     m_delete->setObjectName("btnDelete");
     connect(m_properties, &QPushButton::clicked, this, guarded([this] { EditRecord(m_current, false); }));
     connect(m_delete, &QPushButton::clicked, this, guarded([this] { deleteRecord(); }));
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
@@ -93,10 +90,9 @@ QWidget* TfrmCatDeptManager::createPane(NavLevel level, const QString& title, co
 
     widgets.count = new QLabel;
     widgets.count->setObjectName("lbl" + kindName(level) + "Count");
-    widgets.add = new QPushButton(level == NavLevel::Department ? "&New" : "Ne&w");
-    widgets.add->setObjectName("btnNew" + kindName(level));
-    widgets.add->setAutoDefault(false);
-    connect(widgets.add, &QPushButton::clicked, this, guarded([this, level] { EditRecord(level, true); }));
+    const bool ofDepartments = level == NavLevel::Department;
+    widgets.add = pushButton(ofDepartments ? "btnNewDepartment" : "btnNewCategory", ofDepartments ? "&New" : "Ne&w",
+                             [this, level] { EditRecord(level, true); });
 
     auto* footer = new QHBoxLayout;
     footer->addWidget(widgets.count, 1);
@@ -129,11 +125,8 @@ void TfrmCatDeptManager::setCurrent(NavLevel level)
 {
     m_current = level;
     // The bold title tells which list "Properties" and "Delete" will act on.
-    for (const NavLevel each : levels) {
-        QFont titleFont = font();
-        titleFont.setBold(each == level);
-        pane(each).title->setFont(titleFont);
-    }
+    for (const NavLevel each : levels)
+        setBold(*pane(each).title, each == level);
     updateControls();
 }
 

@@ -1,12 +1,11 @@
 #include "workspace/navigation/structure/form_edit_category_department.h"
 
 #include "platform/ui/data_editors.h"
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace velmark {
 
@@ -37,17 +36,12 @@ TfrmEditCategoryDepartment::TfrmEditCategoryDepartment(NavigationStructure& stru
     m_department->setListSource(&structure.list(NavLevel::Department), departments.id, departments.name);
     m_department->setKeyValue(m_entry.departmentId);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto* layout = new QFormLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addRow(kind + " &Name:", m_name);
     layout->addRow(kind + " &Code:", m_code);
     layout->addRow("&Department:", m_department);
-    layout->addRow(buttons);
+    layout->addRow(okCancelButtons(*this));
 
     const NavigationStructure::Columns columns = structure.columns(level);
     const DataSet& list = structure.list(level);

@@ -1,12 +1,10 @@
 #include "workspace/navigation/systems/form_create_navigation_system.h"
 
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 #include "workspace/navigation/navigation_names.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace velmark {
@@ -27,10 +25,8 @@ TfrmCreateNavigationSystem::TfrmCreateNavigationSystem(QWidget* parent)
     auto* label = new QLabel("Enter a name for the new navigation system. Valid characters are A-Z and 0-9.");
     label->setBuddy(m_name);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
+    QDialogButtonBox* buttons = dialogButtons(*this, QDialogButtonBox::Cancel);
     buttons->addButton("C&reate", QDialogButtonBox::AcceptRole)->setObjectName("btnCreate");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

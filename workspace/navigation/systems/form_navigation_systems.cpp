@@ -1,12 +1,11 @@
 #include "workspace/navigation/systems/form_navigation_systems.h"
 
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 #include "workspace/navigation/navigation.h"
 #include "workspace/navigation/systems/form_create_navigation_system.h"
 
 #include <QAction>
-#include <QDialogButtonBox>
-#include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -20,11 +19,10 @@ TfrmNavigationSystems::TfrmNavigationSystems(AppContext& context, Navigation& na
 {
     setWindowTitle("Navigation System Management");
 
-    auto* explanation = new QLabel(
+    QLabel* explanation = paragraph(
         "In addition to your POS native navigation system, you can use VEL to create additional supplementary "
         "navigation systems. This is an advanced feature and should not be used unless you know what you're doing! "
         "For assistance contact Brisklane Support.");
-    explanation->setWordWrap(true);
 
     m_list->setObjectName("lstNavigationSystems");
     m_list->setHeaderLabel("Navigation Name");
@@ -41,13 +39,10 @@ TfrmNavigationSystems::TfrmNavigationSystems(AppContext& context, Navigation& na
     connect(m_list, &QTreeWidget::itemSelectionChanged, this,
             [this, remove] { remove->setEnabled(!m_list->selectedItems().isEmpty()); });
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(explanation);
     layout->addWidget(m_list);
-    layout->addWidget(buttons);
+    layout->addWidget(dialogButtons(*this, QDialogButtonBox::Close));
     resize(440, 340);
 }
 

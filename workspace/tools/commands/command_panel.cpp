@@ -1,10 +1,11 @@
 #include "workspace/tools/commands/command_panel.h"
 
+#include "platform/ui/dialog_parts.h"
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -32,7 +33,7 @@ CommandPanel::CommandPanel(const EditionCommand& command, QWidget* parent)
     , m_table(new QLineEdit(command.table, this))
     , m_ignoreErrors(new QCheckBox("Ignore Errors", this))
     , m_memo(new QPlainTextEdit(command.sql, this))
-    , m_status(new QLabel("Ready", this))
+    , m_status(paragraph("Ready", "lblStatus"))
 {
     setColour(*this, QPalette::Window, moneyGreen);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -48,12 +49,7 @@ CommandPanel::CommandPanel(const EditionCommand& command, QWidget* parent)
     connect(m_memo, &QPlainTextEdit::textChanged, this, &CommandPanel::FitMemoHeight);
     connect(m_memo, &QPlainTextEdit::textChanged, this, &CommandPanel::changed);
 
-    m_status->setObjectName("lblStatus");
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setWordWrap(true);
-    QFont bold = m_status->font();
-    bold.setBold(true);
-    m_status->setFont(bold);
+    setBold(*m_status);
 
     auto* layout = new QVBoxLayout(this);
     auto* options = new QHBoxLayout;

@@ -3,16 +3,15 @@
 #include "dao/unit_XMLUtils.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/prompt.h"
 #include "workspace/edition/app_context.h"
 #include "workspace/tools/commands/command_panel.h"
 #include "workspace/tools/commands/command_tokens.h"
-#include "workspace/window/dialog_buttons.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -61,7 +60,7 @@ TfrmCmdBuilder::TfrmCmdBuilder(AppContext& context, const QDomElement& rootEleme
     , m_scroller(new QScrollArea)
     , m_list(new QVBoxLayout)
     , m_totalTime(new QLabel)
-    , m_save(pushButton("btnSave", "&Update", *this, [this] { accept(); }))
+    , m_save(pushButton("btnSave", "&Update", [this] { accept(); }))
     , m_menu(new QMenu(this))
 {
     setWindowTitle(GetAttrDef(rootElement, "NAME") + " Table Command Builder");
@@ -120,12 +119,11 @@ void TfrmCmdBuilder::layOut()
     layout->addWidget(m_scroller);
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
-    buttons->addWidget(pushButton("btnExecuteAll", "&Execute All", *this, [this] { executeAll(); }));
-    buttons->addWidget(
-        pushButton("btnAddCommand", "&Add Command", *this, [this] { addEmptyCommand(m_list->count()); }));
+    buttons->addWidget(pushButton("btnExecuteAll", "&Execute All", [this] { executeAll(); }));
+    buttons->addWidget(pushButton("btnAddCommand", "&Add Command", [this] { addEmptyCommand(m_list->count()); }));
     buttons->addWidget(m_totalTime, 1);
     buttons->addWidget(m_save);
-    buttons->addWidget(pushButton("btnCancel", "Cancel", *this, [this] { reject(); }));
+    buttons->addWidget(pushButton("btnCancel", "Cancel", [this] { reject(); }));
 }
 
 QList<CommandPanel*> TfrmCmdBuilder::GetSortedCommands() const
