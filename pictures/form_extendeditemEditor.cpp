@@ -11,6 +11,7 @@
 #include "platform/ui/data_editors.h"
 #include "platform/ui/prompt.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QMenu>
@@ -168,6 +169,7 @@ void TfrmExtendedItemEditor::setDataset(DataSet& items)
     m_handler->SetDataset(items);
     m_tabs->setTabVisible(m_tabs->indexOf(m_gallery), m_handler->supportsMultipleImages());
     m_loadOnShow = true;
+    m_reportedFailure.clear();
     triggerRecordChanged();
     refreshPicturePath();
 }
@@ -211,7 +213,7 @@ void TfrmExtendedItemEditor::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (std::exchange(m_loadOnShow, false))
-        runGuarded([this] { loadItemPicture(); });
+        runGuarded([this] { refreshPictures(); });
 }
 
 void TfrmExtendedItemEditor::tabsChange()
@@ -317,11 +319,33 @@ void TfrmExtendedItemEditor::restartPictureTimer()
 
 void TfrmExtendedItemEditor::tmrLoadPictureTimer()
 {
+    // A refresh can fail, and its box must not land on top of a question.
+    if (QApplication::activeModalWidget())
+        return restartPictureTimer();
+    // Rows with pending edits outlive the connection, and the user can still move among them.
+    if (m_items && !m_items->connection().isOpen())
+        return;
     if (isSearchActive())
         runGuarded([this] { m_search->searchIfChanged(); });
-    loadItemPicture();
-    if (isGalleryActive())
-        loadGallery();
+    refreshPictures();
+}
+
+/// Every move and every edit comes here, so a failure that lasts is thrown only the first time.
+void TfrmExtendedItemEditor::refreshPictures()
+{
+    try {
+        m_gallery->clearViewer(); // First, so that no failure leaves another item's pictures there to be deleted.
+        loadItemPicture();
+        if (isGalleryActive())
+            loadGallery();
+        m_reportedFailure.clear();
+    } catch (const Error& failure) {
+        m_trace("FAILED: " + failure.message());
+        // A broken connection words its failure anew for every statement.
+        const QString cause = dynamic_cast<const DatabaseError*>(&failure) ? "database" : failure.message();
+        if (std::exchange(m_reportedFailure, cause) != cause)
+            throw;
+    }
 }
 
 void TfrmExtendedItemEditor::loadItemPicture()
@@ -348,8 +372,14 @@ void TfrmExtendedItemEditor::loadItemPicture()
         m_handler->Reset();
         m_pictureBox->showNoPicture();
     }
-    if (std::optional<QByteArray> data; m_handler->imageHasChanged(data))
-        showItemPicture(data);
+    try {
+        if (std::optional<QByteArray> data; m_handler->imageHasChanged(data))
+            showItemPicture(data);
+    } catch (const Error&) {
+        m_pictureBox->clear(); // It is the previous item's.
+        m_pictureIsStale = true;
+        throw;
+    }
 }
 
 void TfrmExtendedItemEditor::showItemPicture(const std::optional<QByteArray>& data)
@@ -466,7 +496,6 @@ void TfrmExtendedItemEditor::addImage(const QString& fileName)
 
 void TfrmExtendedItemEditor::deleteSelectedImage()
 {
-    // Taken first: the timer may refill the gallery while the question is open.
     const std::optional<TPhotoInfo> photo = m_gallery->selectedPhoto();
     if (!photo || !prompt::confirm(this, "Confirm Deletion", "Are you sure you want to delete the selected photo?"))
         return;

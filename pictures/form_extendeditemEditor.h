@@ -77,6 +77,7 @@ private:
     void dsItemsDataChange();
     void restartPictureTimer();
     void tmrLoadPictureTimer();
+    void refreshPictures();
     void loadItemPicture();
     void showItemPicture(const std::optional<QByteArray>& data);
     void imgProductClick();
@@ -104,6 +105,8 @@ private:
     bool m_suspended = false;
     /// The picture on screen may be wrong although the handler sees no change of its key.
     bool m_pictureIsStale = false;
+    /// Why the last refresh failed; empty when it did not.
+    QString m_reportedFailure;
 
     QTabWidget* m_tabs;
     ItemPictureBox* m_pictureBox;

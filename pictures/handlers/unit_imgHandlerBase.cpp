@@ -178,6 +178,8 @@ bool TimgHandlerBase::copyToPictureDirectory(const QString& fileName, const QStr
 {
     const QString target = m_pictureDirectory + destName;
     try {
+        if (m_pictureDirectory.isEmpty()) // The copy would land in the working directory.
+            throw Error("The picture directory could not be determined.");
         const QByteArray content = files::read(fileName);
         if (QFileInfo(target).isFile())
             removeReadOnly(target);
@@ -185,14 +187,15 @@ bool TimgHandlerBase::copyToPictureDirectory(const QString& fileName, const QStr
         return true;
     } catch (const Error& error) {
         DebugLog("GetLastError returns: " + error.message());
-        return false;
     }
-}
-
-void TimgHandlerBase::showCopyFailure() const
-{
     prompt::message(nullptr, "Unable to Copy Image to \n\n" + QDir::toNativeSeparators(m_pictureDirectory)
                                  + "\n\nCheck permissions to ensure it's writeable");
+    return false;
+}
+
+void TimgHandlerBase::showDeleteFailure(const QString& reason)
+{
+    prompt::error(nullptr, {}, "The photo was not deleted.\n\n" + reason);
 }
 
 void TimgHandlerBase::removeReadOnly(const QString& fileName) const

@@ -70,7 +70,7 @@ public:
     /// -1 when nothing was delivered.
     virtual int addImage(const QString& itemId, const QString& fileName, const TLoadPictureCallback& deliver,
                          TVELSourceFilename rule);
-    /// True when the picture was removed.
+    /// True when the picture was removed; else the user has been told why not.
     virtual bool deleteImage(const TPhotoInfo& info);
 
     // The extended description.
@@ -114,9 +114,9 @@ protected:
     std::optional<QString> placeInPictureDirectory(const QString& fileName, TVELSourceFilename rule) const;
     /// Nothing when there is no such file, and empty when it cannot be read.
     std::optional<QByteArray> readPictureFile(const QString& path) const;
-    /// Copies the file, replacing even a protected one. A failure is traced and leaves that one's content as it was.
+    /// Copies the file, replacing even a protected one. A failure is shown and leaves that one's content as it was.
     bool copyToPictureDirectory(const QString& fileName, const QString& destName) const;
-    void showCopyFailure() const;
+    static void showDeleteFailure(const QString& reason);
 
 private:
     QString askForPictureFile() const;

@@ -89,6 +89,7 @@ void ImageSearchTab::createSearchBoxes()
             m_domain->setText(pasted.toLower());
     });
     for (QLineEdit* box : {m_term, m_domain}) {
+        box->setAcceptDrops(false); // A dropped file is for the panel to take.
         connect(box, &QLineEdit::textChanged, this, [this] { m_searchButton->setEnabled(true); });
         connect(box, &QLineEdit::returnPressed, m_searchButton, &QPushButton::click);
     }

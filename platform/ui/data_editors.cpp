@@ -20,8 +20,11 @@ void DataMemo::setDataSet(DataSet* dataSet)
     if (m_dataSet)
         m_dataSet->disconnect(this);
     m_dataSet = dataSet;
-    if (dataSet)
+    if (dataSet) {
         connect(dataSet, &DataSet::dataChanged, this, &DataMemo::reload);
+        // The next row's text may be the same, and undoing must not carry this row's earlier one into it.
+        connect(dataSet, &DataSet::afterScroll, this, [this] { document()->clearUndoRedoStacks(); });
+    }
     reload();
 }
 
@@ -71,7 +74,7 @@ void DataMemo::UpdateData()
 void DataMemo::showText(const QString& text)
 {
     const QScopedValueRollback syncing(m_syncing, true);
-    if (text != storedText())
+    if (withStoredLineBreaks(text) != storedText())
         setPlainText(text);
 }
 

@@ -149,6 +149,35 @@ TEST_F(ItemEditor, ADescriptionJoinsTheBatchOfTheItemThatItWasTypedFor)
     EXPECT_EQ(committed("ExtendedDescription"), QStringList({"Heavy iron", "Holds water", "NULL"}));
 }
 
+TEST_F(ItemEditor, UndoNeverBringsBackAnotherItemsDescription)
+{
+    open();
+    DataMemo& memo = panel->mmoExtendedDescription();
+    memo.setFocus();
+    memo.selectAll();
+    press(Qt::Key_Delete);
+    items.next();
+    memo.undo();
+    type("Typo");
+    memo.undo();
+    EXPECT_EQ(committed("ExtendedDescription").mid(0, 2), QStringList({"", ""}));
+}
+
+TEST_F(ItemEditor, NoPictureIsCopiedWhileTheDirectoryIsUnknown)
+{
+    open();
+    edition = "RMH";
+    const QString configuration = folders::commonApplicationData() + "/RetailHero/RMHPOS.config";
+    QDir().mkpath(QFileInfo(configuration).path());
+    files::write(configuration, "<configuration");
+    panel = std::make_unique<TfrmExtendedItemEditor>(*this);
+    EXPECT_THROW(panel->setDataset(items), Error);
+
+    user.expectMessage({}, "Unable to Copy Image to ");
+    EXPECT_FALSE(panel->setItemPicture(pictureFile("new.jpg", Qt::blue), TVELSourceFilename::velAllowSourceFilename));
+    EXPECT_EQ(items.pendingCount(), 0);
+}
+
 TEST_F(ItemEditor, ADescriptionIsStoredRowAfterRowUnderALock)
 {
     open();

@@ -76,6 +76,7 @@ bool BlobPictureHandler::tryDelete(const std::function<void()>& statements) cons
         DebugLog("deleteImage (ADDITIONAL IMG): YES! (successful).");
     } catch (const DatabaseError& error) {
         DebugLog("deleteImage: FAILED with " + error.message());
+        showDeleteFailure(error.message());
         deleted = false;
     }
     DebugLog("deleteImage: end");

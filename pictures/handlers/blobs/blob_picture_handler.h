@@ -47,7 +47,7 @@ protected:
     QString itemKey() const { return Dataset()[keyField()].asString(); }
     /// The column's bytes in the query's first row, if there is one.
     std::optional<QByteArray> firstBlob(const QString& sql, const QString& column) const;
-    /// Runs the statements of a deletion, all or none. A failure is traced and gives false.
+    /// Runs the statements of a deletion, all or none. A failure is shown and gives false.
     bool tryDelete(const std::function<void()>& statements) const;
 
     /// Throws the refusal that the user sees when the data is no picture.

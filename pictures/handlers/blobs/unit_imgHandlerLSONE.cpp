@@ -69,6 +69,8 @@ bool TimgHandlerLSONE::deleteImage(const TPhotoInfo& info)
         connection().execute(sql, {{"ITEMMASTERID", braced(getItemMasterID())}, {"IMAGEID", info.ItemID}}) > 0;
     if (deleted)
         DebugLog("deleteImage: YES! (successful).");
+    else
+        showDeleteFailure("The item no longer has it: someone else has changed its pictures.");
     DebugLog("deleteImage: end");
     return deleted;
 }

@@ -65,10 +65,8 @@ bool TimgHandlerCRE::setProductPictureByFilename(const QString& fileName, TVELSo
 
     if (!confirmUniqueFilename(location))
         return false;
-    if (needsCopy && !copyToPictureDirectory(fileName, destName)) {
-        showCopyFailure();
+    if (needsCopy && !copyToPictureDirectory(fileName, destName))
         return false;
-    }
     storePrimary(item, location);
     DebugLog("Set Product Picture: " + location);
     Reset();

@@ -28,7 +28,6 @@ bool TimgHandlerRMS::setProductPictureByFilename(const QString& fileName, TVELSo
     const std::optional<QString> destName = placeInPictureDirectory(fileName, rule);
     if (!destName) {
         DebugLog("FAILURE result code is being returned from file copy!");
-        showCopyFailure();
         return false;
     }
     DebugLog("SUCCESS result code is being returned from file copy!");

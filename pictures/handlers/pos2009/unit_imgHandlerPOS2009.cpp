@@ -96,8 +96,10 @@ bool TimgHandlerPOS2009::deleteImage(const TPhotoInfo& info)
 {
     const int item = itemNumberOf(info.ItemID);
     if (info.IsPrimaryPhoto) {
-        if (Dataset()[host().itemFields().primaryKey].asString() != info.ItemID)
+        if (Dataset()[host().itemFields().primaryKey].asString() != info.ItemID) {
+            showDeleteFailure("The current item has changed.");
             return false;
+        }
         setItemPhotoID(0);
         return true;
     }

@@ -59,7 +59,7 @@ TEST_F(QuickBooksPictures, FailuresChangeNothing)
     showTab("Images");
     for (const char* event : {"DELETE ON ItemInventoryPictures", "UPDATE ON ItemInventory"}) {
         refuse(event);
-        deleteFromGallery(0);
+        deleteFromGallery(0, "refused");
         EXPECT_EQ(galleryColours(), QStringList{"red"}) << event;
         EXPECT_EQ(stored(), QStringList{"1|0|red"}) << event;
         allow();
@@ -110,7 +110,7 @@ TEST_F(LsOnePictures, GoLastAndTheFirstIsShown)
     EXPECT_EQ(shownPicture(), "green");
 
     run({"UPDATE RETAILITEMIMAGE SET IMAGEID = 'another picture' WHERE IMAGEINDEX = 1"});
-    deleteFromGallery(0);
+    deleteFromGallery(0, "The photo was not deleted.");
     EXPECT_EQ(indexes(), QStringList({"1", "2"}));
 
     items.next();
@@ -178,7 +178,7 @@ TEST_F(NavisionPictures, FurtherPicturesAreAddedReplacedAndDeleted)
     deleteFromGallery(0, "Unable to delete primary image!");
     deleteFromGallery(1);
     refuse("DELETE ON briskorb_veltableimages");
-    deleteFromGallery(1);
+    deleteFromGallery(1, "refused");
     EXPECT_EQ(galleryColours(), QStringList({"red", "white"}));
     EXPECT_EQ(further(), QStringList{"2|4|blue.png|400"});
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <qtestsupport_core.h>
 
 namespace velmark::test {
 namespace {
@@ -122,6 +123,43 @@ TEST_F(CrePictures, AMissingFileIsReportedAndKeepsWhatWasLoaded)
     user.expectMessage({}, "it's green.jpg");
     showTab("Images");
     EXPECT_EQ(galleryColours(), QStringList{"red"});
+}
+
+TEST_F(CrePictures, ALastingFailureIsReportedOnceAndNeverLeavesAnotherItemsPicture)
+{
+    panel->setItemPicture(red, velAllowSourceFilename);
+    waitForRefresh();
+    database.execute("ALTER TABLE Inventory_Image RENAME TO Away");
+    user.expectMessage({}, "Inventory_Image");
+    for (const int position : {1, 0}) {
+        items.moveTo(position);
+        waitForRefresh();
+        EXPECT_EQ(shownPicture(), "none");
+    }
+
+    database.execute("ALTER TABLE Away RENAME TO Inventory_Image");
+    items.edit();
+    waitForRefresh();
+    EXPECT_EQ(shownPicture(), "red");
+}
+
+TEST_F(CrePictures, NothingIsReadUnderAQuestionOrWithoutAConnection)
+{
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    trace.clear();
+    items.next();
+    QTest::qWait(450);
+    EXPECT_THAT(trace, testing::IsEmpty());
+    question.hide();
+    waitForRefresh();
+
+    connection.close();
+    trace.clear();
+    items.prior();
+    QTest::qWait(450);
+    EXPECT_THAT(trace, testing::IsEmpty());
 }
 
 } // namespace

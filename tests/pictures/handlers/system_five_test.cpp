@@ -103,7 +103,7 @@ TEST_F(SystemFive, AWriteThatFailsHalfWayIsUndone)
     EXPECT_THROW(panel->setItemPicture(brokenFile(), velAllowSourceFilename), Error);
     refuse("DELETE ON BlobData");
     showTab("Images");
-    deleteFromGallery(0);
+    deleteFromGallery(0, "refused");
 
     EXPECT_EQ(heads() + chunks(), before);
     EXPECT_EQ(galleryColours(), QStringList{"red"});

@@ -51,6 +51,7 @@ TEST_F(UnifyPictures, AFailedCopyOrAnUnnumberedRowChangesNothing)
     run({"DROP TRIGGER numbering"});
     EXPECT_THROW(panel->setItemPicture(red, velAllowSourceFilename), Error);
     QDir(pictureDirectory()).removeRecursively();
+    user.expectMessage({}, "Unable to Copy Image to ");
     EXPECT_FALSE(panel->setItemPicture(red, velAllowSourceFilename));
     EXPECT_THAT(registered(), testing::IsEmpty());
     EXPECT_EQ(items.pendingCount(), 0);
