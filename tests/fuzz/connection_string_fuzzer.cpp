@@ -42,10 +42,12 @@ void checkMasking(QString text)
         require(!ConnectionString::masked(text).contains(tracer), "no part of a password shows");
 }
 
-void checkUnmasking(const QString& text)
+void checkUnmasking(const QString& value)
 {
+    const QString pair = "PWD=" + ConnectionString::quoted(value);
+    const QString text = pair + ";Extended Properties=" + ConnectionString::quoted(pair);
     const QString edited = ConnectionString::unmasked("Added=1;" + ConnectionString::masked(text), text);
-    require(passwordsIn(edited) == passwordsIn(text), "an edit elsewhere keeps the passwords");
+    require(passwordsIn(edited) == QStringList{value, value}, "an edit elsewhere keeps the passwords");
 }
 
 } // namespace
