@@ -7,4 +7,5 @@ scripts/install-packages.sh --test
 cmake --preset default
 cmake --build --preset default
 scripts/format.sh --check
+scripts/check-layers.sh
 env -u DISPLAY -u WAYLAND_DISPLAY ctest --preset default --parallel "$(nproc)" "$@"

@@ -6,6 +6,7 @@
 #include "workspace/window/artwork.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 using namespace velmark;
 
@@ -24,6 +25,11 @@ int main(int argc, char** argv)
             return;
         TfrmMain frmMain(*context);
         QObject::connect(&frmMain, &TfrmMain::terminated, [] { QApplication::exit(EXIT_FAILURE); });
+        // Logging off does not close the windows, so it would not ask about pending changes.
+        QObject::connect(&application, &QApplication::commitDataRequest, &frmMain, [&](QSessionManager& manager) {
+            if (manager.allowsInteraction() && !frmMain.close())
+                manager.cancel();
+        });
         if (frmMain.start())
             status = QApplication::exec();
     });

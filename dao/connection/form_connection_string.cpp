@@ -2,7 +2,7 @@
 
 #include "dao/connection/setup_common.h"
 #include "platform/data/connection_string.h"
-#include "platform/data/odbc_driver.h"
+#include "platform/data/odbc/odbc_driver.h"
 #include "platform/system/folders.h"
 #include "platform/ui/prompt.h"
 

@@ -1,7 +1,7 @@
 #include "platform/data/connection.h"
 
 #include "platform/data/connection_string.h"
-#include "platform/data/odbc_driver.h"
+#include "platform/data/odbc/odbc_driver.h"
 #include "platform/data/sqlite_driver.h"
 #include "platform/system/folders.h"
 

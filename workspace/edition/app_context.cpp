@@ -15,12 +15,13 @@ void reportCorruptConfiguration(const QString& reason)
                       + reason);
 }
 
-void copyInstallationSettings(AppContext& context)
+void prepareSettingsFiles(AppContext& context)
 {
     try {
         SettingsStore& own = context.settings.settingsFile();
         if (!own.sectionExists("Settings"))
             own.writeEntries("Settings", UserSettings::installationFile().entries("Settings"));
+        context.settings.FieldFile().eraseSection("Fields");
     } catch (const Error& failure) {
         context.log.develErrorElseDebugLog("ERROR DURING INIT: " + failure.message());
     }
@@ -39,7 +40,7 @@ std::unique_ptr<AppContext> AppContext::create(const QString& configKey)
         if (!runGuarded([&] { context.reset(new AppContext(document, editionCode)); }))
             return nullptr;
 
-        copyInstallationSettings(*context);
+        prepareSettingsFiles(*context);
         const QString& section = context->settings.MainSection();
         TBriskRegistryMigration{{"Velmark", "Velmark - RMS Edition", "Velmark RMS Edition", section}, section}
             .Execute();

@@ -80,8 +80,8 @@ void sortAndTellApart(QList<ImportField>& fields)
 ImportFields ImportFields::read(AppContext& context)
 {
     ColumnCatalog catalog(context);
-    if (!catalog.setTableFieldFinderState(true))
-        throw Error("The columns of the item tables could not be read.");
+    catalog.setTableFieldFinderState(true);
+    catalog.requireListings();
 
     const TAPPConfig& config = context.config();
     ImportFields fields{.description = require(catalog, config.DescriptionField)};

@@ -116,7 +116,6 @@ QWidget* CellEditors::createLineEdit(const Field& field, QWidget* parent)
     const bool hasCalendar = field.kind() == FieldKind::Date && field.type() != FieldType::Time;
     QLineEdit* edit = hasCalendar ? new DateLineEdit(parent) : new QLineEdit(parent);
     edit->setObjectName(hasCalendar ? "fEditor" : "txtCell");
-    edit->setFrame(false);
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setText(field.asString());
     if (field.kind() == FieldKind::Integer || field.kind() == FieldKind::Float) {
@@ -194,6 +193,10 @@ bool CellEditors::eventFilter(QObject* editor, QEvent* event)
         // A list would take these for a change of its value.
         grid().finishEditing();
         QCoreApplication::sendEvent(&grid(), event);
+        return true;
+    case QEvent::ContextMenu:
+        emit grid().customContextMenuRequested(
+            grid().viewport()->mapFromGlobal(static_cast<QContextMenuEvent*>(event)->globalPos()));
         return true;
     case QEvent::Wheel:
         grid().wheelEvent(static_cast<QWheelEvent*>(event));

@@ -76,11 +76,18 @@ bool ColumnCatalog::setTableFieldFinderState(bool active)
             qryVELFields.open();
         }
     } catch (const Error& failure) {
+        m_problem = failure.message();
         m_context.log.develErrorElseDebugLog("ERROR setTableFieldFinderState resulted in: " + failure.message());
     }
     const bool succeeded = FieldFinderActive() == active;
     m_context.DebugLog(QString("setTableFieldFinderState() Returning ") + (succeeded ? "True" : "False"));
     return succeeded;
+}
+
+void ColumnCatalog::requireListings() const
+{
+    if (!FieldFinderActive())
+        throw Error("The columns of the item tables could not be read. " + m_problem);
 }
 
 std::optional<ListedColumn> ColumnCatalog::GetFieldTable(const QString& fieldName) const

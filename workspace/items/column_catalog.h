@@ -36,6 +36,8 @@ public:
     /// Reads the listings afresh, or closes them. False when that failed.
     bool setTableFieldFinderState(bool active);
     bool FieldFinderActive() const { return qryPrimaryTableFields.isOpen() && qryVELFields.isOpen(); }
+    /// Throws, with the reason, unless the listings are open.
+    void requireListings() const;
 
     /// Where the listings have the column. The edition may name another table for it.
     std::optional<ListedColumn> GetFieldTable(const QString& fieldName) const;
@@ -55,6 +57,7 @@ public:
 private:
     AppContext& m_context;
     std::optional<ActiveFlag> m_activeFlag;
+    QString m_problem;
 };
 
 } // namespace velmark

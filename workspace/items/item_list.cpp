@@ -117,6 +117,7 @@ void ItemList::RefreshList(int position)
     m_parts.navigationColumns.defineFields();
 
     try {
+        m_parts.catalog.requireListings();
         openItems();
     } catch (const Error& failure) {
         context.log.develErrorElseDebugLog("ERROR OPENING ITEM DATASET: " + failure.message() + " RETRYING..");

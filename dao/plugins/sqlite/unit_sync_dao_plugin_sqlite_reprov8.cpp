@@ -146,7 +146,7 @@ QString TBriskSyncDAOPluginSQLiteReproV8::getTablesColumnsSQL(const QStringList&
 {
     const QStringList names = sortedWithoutDuplicates(tableNames);
     const QString condition = "table_name IN (" + literalList(names) + ')';
-    tryExecute(createTableSQL(sqlite::tableColumns));
+    execute(createTableSQL(sqlite::tableColumns));
     // Writing would wait for the till's lock, so a listing that is still right is left alone.
     if (const QStringList rows = actualListing(names); rows != storedListing(condition))
         storeListing(condition, rows);

@@ -1,4 +1,4 @@
-#include "platform/data/odbc_driver.h"
+#include "platform/data/odbc/odbc_driver.h"
 
 #include "platform/data/connection_string.h"
 #include "tests/platform/data/failure.h"

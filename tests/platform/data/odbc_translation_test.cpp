@@ -1,4 +1,4 @@
-#include "platform/data/odbc_translation.h"
+#include "platform/data/odbc/odbc_translation.h"
 
 #include "tests/platform/data/failure.h"
 

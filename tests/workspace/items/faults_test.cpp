@@ -259,6 +259,16 @@ TEST_F(LostServer, WithNothingPendingAReloadReconnectsOrEndsTheProgram)
 
 using Reconnecting = WindowTest;
 
+TEST_F(Reconnecting, ADatabaseThatIsLockedAtTheFirstStartSaysSoAndLoadsOnceItIsFree)
+{
+    database.execute("BEGIN IMMEDIATE");
+    user.expectMessage("", "database is locked");
+    launch();
+    database.execute("ROLLBACK");
+    choose("btnRefresh");
+    EXPECT_EQ(shown("VEL_Brand").first(), "Acme") << "no column was taken for missing meanwhile";
+}
+
 TEST_F(Reconnecting, PendingEditsNeverReachAnotherDatabase)
 {
     launch();

@@ -1,7 +1,7 @@
-#include "platform/data/odbc_handle.h"
+#include "platform/data/odbc/odbc_handle.h"
 
 #include "platform/data/connection_string.h"
-#include "platform/data/odbc_engine.h"
+#include "platform/data/odbc/odbc_engine.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/data/odbc_engine.h"
-#include "platform/data/odbc_handle.h"
+#include "platform/data/odbc/odbc_engine.h"
+#include "platform/data/odbc/odbc_handle.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "platform/data/odbc_translation.h"
+#include "platform/data/odbc/odbc_translation.h"
 
 #include "platform/data/connection_string.h"
 #include "platform/data/database_error.h"

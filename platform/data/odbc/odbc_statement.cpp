@@ -1,7 +1,7 @@
-#include "platform/data/odbc_statement.h"
+#include "platform/data/odbc/odbc_statement.h"
 
-#include "platform/data/odbc_result.h"
-#include "platform/data/odbc_session.h"
+#include "platform/data/odbc/odbc_result.h"
+#include "platform/data/odbc/odbc_session.h"
 
 #include <QDateTime>
 #include <QHash>

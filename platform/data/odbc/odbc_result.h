@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/field_def.h"
-#include "platform/data/odbc_handle.h"
+#include "platform/data/odbc/odbc_handle.h"
 #include "platform/data/row_store.h"
 
 namespace velmark::odbc {

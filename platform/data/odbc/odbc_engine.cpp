@@ -1,4 +1,4 @@
-#include "platform/data/odbc_engine.h"
+#include "platform/data/odbc/odbc_engine.h"
 
 #include <QRegularExpression>
 

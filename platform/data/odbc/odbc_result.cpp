@@ -1,4 +1,4 @@
-#include "platform/data/odbc_result.h"
+#include "platform/data/odbc/odbc_result.h"
 
 #include <QScopeGuard>
 

@@ -1,10 +1,10 @@
-#include "platform/data/odbc_driver.h"
+#include "platform/data/odbc/odbc_driver.h"
 
 #include "platform/data/connection_string.h"
-#include "platform/data/odbc_result.h"
-#include "platform/data/odbc_session.h"
-#include "platform/data/odbc_statement.h"
-#include "platform/data/odbc_translation.h"
+#include "platform/data/odbc/odbc_result.h"
+#include "platform/data/odbc/odbc_session.h"
+#include "platform/data/odbc/odbc_statement.h"
+#include "platform/data/odbc/odbc_translation.h"
 
 #include <QMap>
 

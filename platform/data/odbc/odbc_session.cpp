@@ -1,6 +1,6 @@
-#include "platform/data/odbc_session.h"
+#include "platform/data/odbc/odbc_session.h"
 
-#include "platform/data/odbc_result.h"
+#include "platform/data/odbc/odbc_result.h"
 
 #include <array>
 
