@@ -9,10 +9,7 @@ void DataSetModel::setDataSet(DataSet* dataSet)
     m_dataSet = dataSet;
     if (dataSet) {
         connect(dataSet, &DataSet::rowsReset, this, &DataSetModel::reload);
-        connect(dataSet, &DataSet::rowsChanged, this, [this](int first, int last) {
-            if (!m_columns.isEmpty())
-                emit dataChanged(index(first, 0), index(last, columnCount() - 1));
-        });
+        connect(dataSet, &DataSet::rowsChanged, this, &DataSetModel::announceRows);
     }
     reload();
 }
@@ -31,6 +28,13 @@ void DataSetModel::reload()
     for (const GridColumn& column : std::as_const(m_columns))
         m_fields.append(m_dataSet ? m_dataSet->findField(column.fieldName) : nullptr);
     endResetModel();
+}
+
+void DataSetModel::announceRows(int first, int last)
+{
+    // Column by column, because a view repaints all of itself for anything larger than one cell.
+    for (int column = 0; column < columnCount(); ++column)
+        emit dataChanged(index(first, column), index(last, column));
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const

@@ -37,6 +37,7 @@ public:
 
 private:
     void reload();
+    void announceRows(int first, int last);
 
     QPointer<DataSet> m_dataSet;
     QList<GridColumn> m_columns;
