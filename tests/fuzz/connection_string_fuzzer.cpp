@@ -1,5 +1,5 @@
 #include "platform/data/connection_string.h"
-#include "platform/data/odbc_translation.h"
+#include "platform/data/odbc/odbc_translation.h"
 #include "tests/fuzz/fuzzer.h"
 
 using namespace velmark;
