@@ -9,5 +9,6 @@ files=("$@")
 scripts/install-packages.sh --clang
 # This preset has Clang's own command line for every file, the fuzzers included. Nothing needs to be built.
 cmake --preset fuzz >/dev/null
+# Leaving unused templates unparsed halves the time, most of which goes on the headers of Qt and the standard library.
 printf '%s\n' "${files[@]}" | xargs -n 1 -P "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
-    clang-tidy -p build-fuzz --quiet --extra-arg=-fno-caret-diagnostics
+    clang-tidy -p build-fuzz --quiet --extra-arg=-fdelayed-template-parsing --extra-arg=-fno-caret-diagnostics
