@@ -51,7 +51,7 @@ TfrmMain::TfrmMain(AppContext& context)
     , m_statusBar(new ItemStatusBar(*m_grid, m_batch, m_cellCommands, this))
     , m_sidePanel({context, m_items, m_list, m_cellCommands, m_actions, m_options.options(), *m_splitter})
 
-    , m_navigationCommands(context, m_navigation, m_list, m_batch, *m_actions.mnuNavigationStructure)
+    , m_navigationCommands(context, m_navigation, m_list, m_batch, *m_actions.mnuNavigationStructure, this)
 {
     setObjectName("frmMain");
     layOut();
@@ -59,6 +59,7 @@ TfrmMain::TfrmMain(AppContext& context)
     connectItemActions();
     connectBulkActions();
     connectOptionActions();
+    connectNavigationActions();
     ConfigureEditionBits();
     restoreWindowState(*this, context.settings.registry());
 }
@@ -124,6 +125,13 @@ void TfrmMain::connectItemActions()
     on(m_actions.mnuModifiedAndPending, [this] { m_list.filter().SetRecordStatusFilter(Status::Pending); });
     on(m_actions.mnuModifiedAndCommitted, [this] { m_list.filter().SetRecordStatusFilter(Status::Written); });
     on(m_actions.mnuModifiedAndConflicting, [this] { m_list.filter().SetRecordStatusFilter(Status::Conflicting); });
+}
+
+void TfrmMain::connectNavigationActions()
+{
+    on(m_actions.mnuNavigationManagement, [this] { m_navigationCommands.manageSystems(); });
+    on(m_actions.mnuNavigationManager, [this] { m_navigationCommands.assignItems(); });
+    on(m_actions.mnuWebNavConfiguration, [this] { m_navigationCommands.manageStructure(); });
 }
 
 void TfrmMain::connectBulkActions()

@@ -51,6 +51,7 @@ private:
     void layOut();
     void connectJobs();
     void connectItemActions();
+    void connectNavigationActions();
     void connectBulkActions();
     void connectOptionActions();
     void on(QAction* action, std::function<void()> handler);

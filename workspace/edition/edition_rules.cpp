@@ -98,6 +98,11 @@ bool hasNativeNavigation(const QString& code)
     return code != "QBPOS";
 }
 
+QString navigationItemKey(const QString& code, const QString& primaryKey)
+{
+    return isNavision(code) ? "ItemID" : primaryKey;
+}
+
 bool hasBuiltInFilterFields(const QString& code)
 {
     return code.contains("RMS") || code == "POSV3" || code == "DCS";

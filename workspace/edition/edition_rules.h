@@ -36,6 +36,8 @@ Menus menus(const QString& code, const Circumstances& now);
 QStringList extraFields(const QString& code, const Circumstances& now);
 
 bool hasNativeNavigation(const QString& code);
+/// The attribute table's column by which the navigation tables know an item.
+QString navigationItemKey(const QString& code, const QString& primaryKey);
 /// The filter dialog offers the columns of the RMS item table.
 bool hasBuiltInFilterFields(const QString& code);
 bool sortsAnyNumberOfRows(const QString& code);

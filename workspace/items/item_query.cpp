@@ -24,6 +24,13 @@ void ItemQuery::addField(const FieldDef& field)
         names::same(field.table, config.RemoteTable) && names::same(field.name, config.RemoteKey);
 }
 
+QString ItemQuery::columnSql(const QString& fieldName) const
+{
+    const FieldDef* field = names::find(m_fields, &FieldDef::name, fieldName);
+    const QString column = m_context.DAO.escapeColumnName(fieldName);
+    return field ? m_context.DAO.escapeTableName(field->table) + '.' + column : column;
+}
+
 void ItemQuery::defineFields(DataSet& items) const
 {
     items.setTimeout(itemTimeout);
@@ -37,7 +44,7 @@ void ItemQuery::BuildItemQuery(DataSet& items, const QString& filterSql) const
 {
     QString columns;
     for (const FieldDef& field : m_fields)
-        columns += ", " + m_context.DAO.escapeTableName(field.table) + '.' + m_context.DAO.escapeColumnName(field.name);
+        columns += ", " + columnSql(field.name);
     items.setCommandText(m_context.edition.itemSelect(columns, filterSql));
     m_context.log.DebugFile("VEL_qryItems.sql", items.commandText());
     m_context.DebugLog("SQL For Item Retrieval: " + items.commandText());

@@ -15,6 +15,9 @@ public:
     void clear() { m_fields.clear(); }
     /// A column that is loaded already is not added again.
     void addField(const FieldDef& field);
+    const std::vector<FieldDef>& fields() const { return m_fields; }
+    /// The escaped column, with its table when it is one of these.
+    QString columnSql(const QString& fieldName) const;
 
     /// Gives a closed dataset these columns, with the keys by which its rows are written back.
     void defineFields(DataSet& items) const;

@@ -114,6 +114,17 @@ const TNavFieldRecord& Navigation::getActiveNavField(NavLevel level) const
     return level == NavLevel::Department ? m_activeDepartment : m_activeCategory;
 }
 
+QString Navigation::GetNavTableName() const
+{
+    return webNavEnabled() ? productNavigationTable(m_systemName)
+                           : m_context.DAO.getTableName("Brisklane_ProductNavigation");
+}
+
+QString Navigation::productNavigationTable(const QString& systemName) const
+{
+    return TransformWebNavObjectName(m_context.DAO.getTableName("Brisklane_WebProductNavigation"), systemName);
+}
+
 TNavFieldRecord Navigation::recordInUse(NavLevel level, NavType type) const
 {
     const TNavFieldRecord& record = GetNavFieldRecord(level, type);

@@ -36,12 +36,15 @@ public:
     const TNavFieldRecord& GetNavFieldRecord(NavLevel level, NavType type) const;
     const TNavFieldRecord& getActiveNavField(NavLevel level) const;
     bool SupportsCategoryNav() const { return m_activeCategory.TableEnabled; }
+    /// The table of the supplementary associations: of the system in use, and of any that is built like the web's.
+    QString GetNavTableName() const;
+    QString productNavigationTable(const QString& systemName) const;
 
     TdmMain& lists() { return m_lists; }
     const TdmMain& lists() const { return m_lists; }
     /// Points the lists at the system in use and opens them.
     void configureItemNavigation();
-    /// Opens the lists that are closed; failures are traced.
+    /// Reads the departments and the names of the categories afresh; failures are traced.
     void openLists();
     QString buildCategoryFilterClause(const QString& departmentId) const;
     void configureCategoryListFilter(const QString& departmentId);

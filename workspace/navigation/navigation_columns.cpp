@@ -113,9 +113,7 @@ void NavigationColumns::ConfigureNavDropdown(LookupCombo& dropdown, NavLevel lev
     if (level == NavLevel::Category)
         m_navigation.configureCategoryListFilter(values::text(key(NavLevel::Department)));
 
-    const TNavFieldRecord& record = m_navigation.getActiveNavField(level);
-    DataSet& list = level == NavLevel::Department ? lists.qryDepartments : lists.qryCategories;
-    dropdown.setListSource(&list, record.SourceFieldID, record.SourceFieldName);
+    dropdown.setListSource(&lists.of(level), lists.idColumn(level), lists.nameColumn(level));
     dropdown.setKeyValue(key(level));
 }
 

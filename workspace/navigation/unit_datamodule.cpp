@@ -4,23 +4,29 @@ namespace velmark {
 
 namespace {
 
-const Field* fieldOr(const DataSet& list, const QString& name, const QString& fallback)
+// A configured query may give the table's columns the usual names.
+
+QString idColumnOf(const DataSet& list, const TNavFieldRecord& record)
 {
-    const Field* field = list.findField(name);
-    return field ? field : list.findField(fallback);
+    return list.findField(record.SourceFieldID) ? record.SourceFieldID : "ID";
+}
+
+QString nameColumnOf(const DataSet& list, const TNavFieldRecord& record)
+{
+    return list.findField(record.SourceFieldName) ? record.SourceFieldName : "Name";
 }
 
 void sortByName(DataSet& list, const TNavFieldRecord& record)
 {
-    const Field* name = fieldOr(list, record.SourceFieldName, "Name");
-    if (name && list.sort().isEmpty())
-        list.setSort(name->name());
+    QString name = nameColumnOf(list, record);
+    if (list.findField(name) && list.sort().isEmpty())
+        list.setSort('[' + name.replace("]", "]]") + ']');
 }
 
 QHash<QString, QString> namesById(const DataSet& list, const TNavFieldRecord& record)
 {
-    const Field* id = fieldOr(list, record.SourceFieldID, "ID");
-    const Field* name = fieldOr(list, record.SourceFieldName, "Name");
+    const Field* id = list.findField(idColumnOf(list, record));
+    const Field* name = list.findField(nameColumnOf(list, record));
     QHash<QString, QString> names;
     if (!id || !name)
         return names;
@@ -74,6 +80,18 @@ void TdmMain::rebuildHashMaps()
     m_departmentNames = namesById(qryDepartments, m_department);
     m_categoryNames = namesById(qryCategoryList, m_category);
     emit namesChanged();
+}
+
+QString TdmMain::idColumn(NavLevel level) const
+{
+    return level == NavLevel::Department ? idColumnOf(qryDepartments, m_department)
+                                         : idColumnOf(qryCategories, m_category);
+}
+
+QString TdmMain::nameColumn(NavLevel level) const
+{
+    return level == NavLevel::Department ? nameColumnOf(qryDepartments, m_department)
+                                         : nameColumnOf(qryCategories, m_category);
 }
 
 QString TdmMain::nameOf(NavLevel level, const QString& id) const

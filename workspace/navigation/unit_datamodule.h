@@ -21,6 +21,11 @@ public:
     void requery();
     void rebuildHashMaps();
 
+    /// qryDepartments or qryCategories, and what it calls its two columns while it is open.
+    DataSet& of(NavLevel level) { return level == NavLevel::Department ? qryDepartments : qryCategories; }
+    QString idColumn(NavLevel level) const;
+    QString nameColumn(NavLevel level) const;
+
     /// Empty for an unknown ID.
     QString nameOf(NavLevel level, const QString& id) const;
 
