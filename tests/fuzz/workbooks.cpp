@@ -34,7 +34,9 @@ void writeMembers(GsfOutfile* folder, const Members& members)
             continue;
         }
         // Deflating would take most of the fuzzer's time.
-        GsfOutput* file = GSF_IS_OUTFILE_ZIP(folder) ? gsf_outfile_new_child_full(folder, qPrintable(path), false, "compression-level", GSF_ZIP_STORED, nullptr) : gsf_outfile_new_child(folder, qPrintable(path), false);
+        GsfOutput* file = GSF_IS_OUTFILE_ZIP(folder) ? gsf_outfile_new_child_full(
+                              folder, qPrintable(path), false, "compression-level", GSF_ZIP_STORED, nullptr)
+                                                     : gsf_outfile_new_child(folder, qPrintable(path), false);
         gsf_output_write(file, content.size(), reinterpret_cast<const guint8*>(content.constData()));
         close(file);
     }
