@@ -6,7 +6,11 @@
 #include "workspace/filter/item_search.h"
 #include "workspace/import/form_spreadsheet_import.h"
 #include "workspace/items/cell_editors.h"
+#include "workspace/tools/about_box.h"
+#include "workspace/tools/commands/form_cmd_builder.h"
 #include "workspace/tools/online_help.h"
+#include "workspace/tools/reports.h"
+#include "workspace/tools/tip_of_day.h"
 #include "workspace/window/form_splash.h"
 #include "workspace/window/item_status_bar.h"
 #include "workspace/window/window_state.h"
@@ -49,6 +53,8 @@ TfrmMain::TfrmMain(AppContext& context)
     , m_cellCommands(*m_grid, m_navigationColumns, m_batch, context.log)
     , m_gridMenu(m_actions, *m_grid, m_cellCommands)
     , m_statusBar(new ItemStatusBar(*m_grid, m_batch, m_cellCommands, this))
+    , m_profiles({context.log, m_visibility, m_items, m_list, m_batch, *m_actions.mnuProfiles, this})
+    , m_attributes({context, m_catalog, m_visibility, m_connection, m_batch, m_list, *m_grid, *m_editors})
     , m_sidePanel({context, m_items, m_list, m_cellCommands, m_actions, m_options.options(), *m_splitter})
 
     , m_navigationCommands(context, m_navigation, m_list, m_batch, *m_actions.mnuNavigationStructure, this)
@@ -56,6 +62,8 @@ TfrmMain::TfrmMain(AppContext& context)
     setObjectName("frmMain");
     layOut();
     connectJobs();
+    connectAttributeActions();
+    connectToolActions();
     connectItemActions();
     connectBulkActions();
     connectOptionActions();
@@ -106,6 +114,25 @@ void TfrmMain::connectJobs()
         m_sidePanel.ConfigureExtendedAttributeEditor();
         ConfigureEditionBits();
     });
+}
+
+void TfrmMain::connectAttributeActions()
+{
+    connect(&m_profiles, &Profiles::switched, m_statusBar, &ItemStatusBar::setProfile);
+    on(m_actions.mnuAddNewProfile, [this] { m_profiles.CreateProfile(); });
+    on(m_actions.mnuDeleteProfile, [this] { m_profiles.DeleteCurrentProfile(); });
+    on(m_actions.mnuAttributeList, [this] { m_attributes.ShowAttributeList(); });
+    on(m_actions.mnuAddNewAttribute, [this] { m_attributes.AddNewAttribute(); });
+    on(m_actions.btnAttributeVisibility, [this] { m_attributes.SelectColumns(); });
+    on(m_actions.mnuManagePicklists, [this] { m_attributes.ManagePicklists(); });
+}
+
+void TfrmMain::connectToolActions()
+{
+    on(m_actions.mnuGenerateReports, [this] { GenerateReports(m_context.config(), m_catalog, *m_grid); });
+    on(m_actions.mnuCommandBuilder, [this] { showCommandBuilder(m_context, m_context.edition.eleEdition(), this); });
+    on(m_actions.mnuShowTipOfTheDay, [this] { showTipOfTheDay(m_context.settings.registry(), this); });
+    on(m_actions.mnuAbout, [this] { TBriskOrbAboutBox(UserSettings::installationFile()).Show(this); });
 }
 
 void TfrmMain::connectItemActions()
@@ -180,9 +207,12 @@ bool TfrmMain::start()
         const TfrmSplash splash;
         m_connection.start();
     }
-    if (!m_terminated)
-        show();
-    return !m_terminated;
+    if (m_terminated)
+        return false;
+    show();
+    if (m_context.connection.isOpen())
+        scheduleTipOfTheDay(m_context.settings.registry(), this);
+    return true;
 }
 
 void TfrmMain::configureMode()
@@ -193,10 +223,7 @@ void TfrmMain::configureMode()
     m_actions.setItemCommandsAvailable(true);
 
     m_context.DebugLog("configureMode: switchToProfile(" + m_visibility.GetCurrentProfile() + ')');
-    m_statusBar->setProfile(m_visibility.GetCurrentProfile());
-    // After a reconnection, the rows on screen may hold edits that are still to be committed.
-    if (m_items.pendingCount() == 0)
-        m_list.Reload();
+    m_profiles.SwitchToProfile(m_visibility.GetCurrentProfile());
 
     m_context.DebugLog("configureMode: configuring edition bits..");
     ConfigureEditionBits();

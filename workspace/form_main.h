@@ -1,6 +1,8 @@
 #pragma once
 
+#include "workspace/attributes/attribute_commands.h"
 #include "workspace/attributes/field_visibility.h"
+#include "workspace/attributes/profiles.h"
 #include "workspace/bulk/bulk_edits.h"
 #include "workspace/controls/BriskXPThemeZebraGRID.h"
 #include "workspace/items/cell_commands.h"
@@ -51,9 +53,11 @@ private:
     void layOut();
     void connectJobs();
     void connectItemActions();
+    void connectAttributeActions();
     void connectNavigationActions();
     void connectBulkActions();
     void connectOptionActions();
+    void connectToolActions();
     void on(QAction* action, std::function<void()> handler);
 
     void configureMode();
@@ -80,6 +84,8 @@ private:
     CellCommands m_cellCommands;
     GridMenu m_gridMenu;
     ItemStatusBar* m_statusBar;
+    Profiles m_profiles;
+    AttributeCommands m_attributes;
     SidePanel m_sidePanel;
     BulkEdits m_bulkEdits{*m_grid, m_batch, m_cellCommands, m_sidePanel};
 

@@ -4,6 +4,7 @@
 #include "platform/data/row_order.h"
 #include "platform/data/row_writer.h"
 #include "platform/data/values.h"
+#include "platform/system/names.h"
 
 #include <QMultiHash>
 #include <QRegularExpression>
@@ -17,11 +18,6 @@ namespace {
 
 using Action = RowEdit::Action;
 using Kind = DatabaseError::Kind;
-
-bool sameName(const QString& a, const QString& b)
-{
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 /// The table of a query that reads only one, for the drivers that do not name a column's table.
 QString soleTable(const QString& sql)
@@ -168,7 +164,7 @@ void DataSet::defineField(const FieldDef& def)
 
 void DataSet::defineCalculatedField(const FieldDef& def, Field::Calculation calculation)
 {
-    if (std::ranges::none_of(m_definitions, [&](const Definition& d) { return sameName(d.def.name, def.name); }))
+    if (std::ranges::none_of(m_definitions, [&](const Definition& d) { return names::same(d.def.name, def.name); }))
         m_definitions.push_back({def, std::move(calculation)});
 }
 
@@ -213,7 +209,7 @@ void DataSet::createFields(std::vector<FieldDef> columns)
     for (FieldDef& column : columns) {
         const QString name = column.name;
         // A calculated field, or an earlier column, keeps the name.
-        const auto stated = std::ranges::find_if(m_definitions, [&](auto& d) { return sameName(d.def.name, name); });
+        const auto stated = std::ranges::find_if(m_definitions, [&](auto& d) { return names::same(d.def.name, name); });
         const bool taken = findField(name) || (stated != m_definitions.end() && stated->calculation);
         if (!taken && stated != m_definitions.end())
             overlay(column, stated->def);
@@ -324,7 +320,8 @@ Field& DataSet::field(const QString& name) const
 
 Field* DataSet::findField(const QString& name) const
 {
-    const auto found = std::ranges::find_if(m_fields, [&](const auto& field) { return sameName(field->name(), name); });
+    const auto found =
+        std::ranges::find_if(m_fields, [&](const auto& field) { return names::same(field->name(), name); });
     return found == m_fields.end() ? nullptr : found->get();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/data/row_writer.h"
 
 #include "platform/data/values.h"
+#include "platform/system/names.h"
 
 #include <algorithm>
 
@@ -8,10 +9,10 @@ namespace velmark {
 
 namespace {
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+using namespace std::chrono_literals;
+
+/// A statement on one row is slow only while it waits for someone else's lock, and meanwhile ours hold up the tills.
+constexpr std::chrono::seconds longestWait = 15s;
 
 template <typename Predicate>
 int indexWhere(const std::vector<FieldDef>& columns, Predicate predicate)
@@ -38,7 +39,7 @@ RowWriter::RowWriter(Connection& connection, std::vector<FieldDef> columns, std:
     , m_driver(connection.driver())
     , m_columns(std::move(columns))
     , m_keys(std::move(keys))
-    , m_timeout(timeout)
+    , m_timeout(timeout > 0s ? std::min(timeout, longestWait) : longestWait)
 {}
 
 RowWriter::Result RowWriter::update(const Changes& changes, const Baseline& baseline)
@@ -85,7 +86,7 @@ RowWriter::Result RowWriter::insert(const Changes& values)
     std::vector<int> given;
     m_parameters.clear();
     for (const auto& [column, value] : values) {
-        if (!sameName(tableOf(column), table))
+        if (!names::same(tableOf(column), table))
             fail("A new row cannot be written to more than one table.");
         given.push_back(column);
         m_parameters.push_back(value);
@@ -106,7 +107,7 @@ RowWriter::Result RowWriter::insert(const Changes& values)
 
     std::vector<int> all;
     for (int column = 0; column < int(m_columns.size()); ++column) {
-        if (sameName(m_columns[column].table, table))
+        if (names::same(m_columns[column].table, table))
             all.push_back(column);
     }
     const TablePlan plan = makePlan(table, all, key);
@@ -193,11 +194,11 @@ bool RowWriter::readRow(const TablePlan& plan, const Baseline& keyValue, Changes
 RowWriter::Key RowWriter::findKey(const QString& table)
 {
     const auto fieldNamed = [this](const QString& name) {
-        return indexWhere(m_columns, [&](const FieldDef& def) { return sameName(def.name, name); });
+        return indexWhere(m_columns, [&](const FieldDef& def) { return names::same(def.name, name); });
     };
 
     Key key;
-    const auto stated = std::ranges::find_if(m_keys, [&](const TableKey& k) { return sameName(k.table, table); });
+    const auto stated = std::ranges::find_if(m_keys, [&](const TableKey& k) { return names::same(k.table, table); });
     if (stated != m_keys.end()) {
         for (const TableKey::Part& part : stated->parts) {
             key.names.append(part.column);
@@ -207,7 +208,7 @@ RowWriter::Key RowWriter::findKey(const QString& table)
         key.names = m_driver.keyColumns(table);
         for (const QString& name : std::as_const(key.names)) {
             key.columns.push_back(indexWhere(m_columns, [&](const FieldDef& def) {
-                return sameName(def.table, table) && sameName(def.column, name);
+                return names::same(def.table, table) && names::same(def.column, name);
             }));
         }
     }

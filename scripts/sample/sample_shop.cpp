@@ -224,7 +224,7 @@ void install(const QString& databasePath, const QStringList& shownColumns)
     keeper.SaveConnectionString(connectionString(databasePath));
 
     UserSettings settings(editionCode);
-    if (settings.FieldFile().sectionExists(settings.addEditionSuffix("Enabled")))
+    if (settings.registry().sectionExists("ColumnSortIndexes"))
         return;
     SettingsStore::Entries shown;
     SettingsStore::Entries positions;
@@ -233,7 +233,7 @@ void install(const QString& databasePath, const QStringList& shownColumns)
         positions.append({column, QString::number(firstAttributePosition + shown.size())});
         shown.append({column, "1"});
     }
-    settings.FieldFile().writeEntries(settings.addEditionSuffix("Enabled"), shown);
+    settings.FieldFile().replaceSection(settings.addEditionSuffix("Enabled"), shown);
     settings.registry().writeEntries("ColumnSortIndexes", positions);
     settings.registry().writeEntries("ColumnWidths",
                                      {{"ALU", "135"}, {"Desc1", "255"}, {"VEL_Brand", "105"}, {"VEL_Keywords", "170"}});

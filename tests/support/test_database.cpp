@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <QRegularExpression>
+
 namespace velmark::test {
 
 TestDatabase::TestDatabase(Engine engine, const QString& name)
@@ -51,6 +53,20 @@ QStringList TestDatabase::rows(const QString& sql, const Parameters& parameters)
         lines.append(cells.join('|'));
     }
     return lines;
+}
+
+QStringList TestDatabase::contents()
+{
+    const bool isSqlite = engine() == Engine::Sqlite;
+    QStringList all = isSqlite ? rows("SELECT sql FROM sqlite_master") : QStringList();
+    for (const QString& name : m_connection.tableNames()) {
+        const QString table = m_connection.driver().dialect().quoted(name);
+        if (!isSqlite)
+            all +=
+                rows("SHOW CREATE TABLE " + table).replaceInStrings(QRegularExpression(R"( AUTO_INCREMENT=\d+)"), "");
+        all += rows("SELECT * FROM " + table);
+    }
+    return all;
 }
 
 } // namespace velmark::test

@@ -36,6 +36,8 @@ public:
     QVariant scalar(const QString& sql, const Parameters& parameters = {});
     /// Each row of a query as its values between bars: "1|Anvil|NULL".
     QStringList rows(const QString& sql, const Parameters& parameters = {});
+    /// Every table's definition and rows.
+    QStringList contents();
 
 private:
     QTemporaryDir m_folder;

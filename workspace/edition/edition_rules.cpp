@@ -43,10 +43,10 @@ QStringList sidePanelFields(const QString& code, bool useNotes)
     QStringList fields;
     if (code == "UNIFY" || code == "POSV3")
         fields << "PhotoID";
-    else if (isRmsLike(code))
+    else if (isRmsLike(code) || code == "LSNAV")
         fields << "PictureName";
 
-    if (isGeneralStore(code))
+    if (isGeneralStore(code) || code == "Ordorite")
         fields << QStringList{"PictureName", "ExtendedDescription"};
     else if (isRmsLike(code) || code == "POSV3")
         fields << QStringList{useNotes ? "Notes" : "ExtendedDescription", "LastUpdated"};

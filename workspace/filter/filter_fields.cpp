@@ -49,11 +49,6 @@ constexpr ItemField itemFields[] = {
     {"Inactive", "Inactive", RMSftBoolean},
 };
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 std::optional<TRMSField> filterableField(const QString& name, const QString& table, int xType,
                                          const FilterContext& context)
 {
@@ -62,7 +57,7 @@ std::optional<TRMSField> filterableField(const QString& name, const QString& tab
             return std::nullopt;
         return TRMSField{name, context.FieldNameToCaption(name, lookupCaption(name)), table, RMSftLookup};
     }
-    if (sameName(name, "DBTIMESTAMP"))
+    if (names::same(name, "DBTIMESTAMP"))
         return std::nullopt;
     if (xType == 0) {
         context.DebugLog("Invalid Field type: " + name);
@@ -108,9 +103,9 @@ QString lookupCaption(const QString& fieldName)
     else if (caption.endsWith("ID", Qt::CaseInsensitive))
         caption.chop(2);
 
-    if (sameName(caption, "DEPT"))
+    if (names::same(caption, "DEPT"))
         return "Department";
-    return sameName(caption, "CAT") ? "Category" : caption;
+    return names::same(caption, "CAT") ? "Category" : caption;
 }
 
 QList<TRMSField> filterableFields(const DataSet& listing, const QString& tableName, const QStringList& hiddenFields,

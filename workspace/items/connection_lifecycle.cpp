@@ -40,7 +40,7 @@ void ConnectionLifecycle::ConfigureDatabase()
 
 bool ConnectionLifecycle::DBConnectionIsWorking()
 {
-    if (m_context.connection.isOpen() && m_context.DoCommand("SELECT 1"))
+    if (m_context.connection.isOpen() && m_context.DoCommand(m_context.DAO.connectionPresentSQL()))
         return true;
     if (m_initialising) {
         // A connection that breaks as soon as it is made would be made again for ever.

@@ -58,9 +58,12 @@ void Navigation::loadNavigationSystemList()
     try {
         const auto pattern =
             getNavigationSystemObjectPattern(GetNavFieldRecord(NavLevel::Department, NavType::Web).SourceTable);
+        // Unify's native departments are in a table whose name fits the pattern.
+        const QString nativeTable = GetNavFieldRecord(NavLevel::Department, NavType::Native).SourceTable;
         for (const QString& table : m_context.DAO.TableList()) {
             const QString name = navigationSystemOfTable(pattern, table);
-            if (IsDefaultNavigationSystemName(name) || m_systems.contains(name, Qt::CaseInsensitive))
+            if (IsDefaultNavigationSystemName(name) || m_systems.contains(name, Qt::CaseInsensitive)
+                || names::same(table, nativeTable))
                 continue;
             m_context.DebugLog("Detected navigation profile: " + name);
             m_systems.append(name);

@@ -49,8 +49,9 @@ auto TimgHandlerLSONE::storeFurther(const QString& fileName) -> std::optional<St
     const QString sql = "INSERT INTO RETAILITEMIMAGE (IMAGEID, ITEMID, ITEMMASTERID, IMAGEINDEX, IMAGE) "
                         "VALUES (:IMAGEID, :ITEMID, :ITEMMASTERID, :IMAGEINDEX, :IMAGE)";
     DebugLog("addImage: SQL: " + sql);
+    // LS One's item ID is the look-up code. The field of that name is the attribute table's key.
     connection().execute(sql, {{"IMAGEID", imageId},
-                               {"ITEMID", Dataset()["ITEMID"].asString()},
+                               {"ITEMID", Dataset()[host().itemFields().sku].asString()},
                                {"ITEMMASTERID", braced(getItemMasterID())},
                                {"IMAGEINDEX", index},
                                {"IMAGE", data}});

@@ -29,20 +29,6 @@ protected:
         return lines;
     }
 
-    /// Every table's definition and rows.
-    QStringList contents()
-    {
-        const bool isSqlite = database.engine() == Engine::Sqlite;
-        QStringList all = isSqlite ? database.rows("SELECT sql FROM sqlite_master") : QStringList();
-        for (const QString& table : connection.tableNames()) {
-            if (!isSqlite)
-                all += database.rows("SHOW CREATE TABLE " + dao.escapeTableName(table))
-                           .replaceInStrings(QRegularExpression(R"( AUTO_INCREMENT=\d+)"), "");
-            all += database.rows("SELECT * FROM " + dao.escapeTableName(table));
-        }
-        return all;
-    }
-
     /// The failures in the debug log, other than those of upgrades that were already applied.
     QStringList failures() const
     {
@@ -71,12 +57,12 @@ TEST_P(BothEngines, AnEmptyDatabaseGetsItsSchemaAndASecondStartChangesNothing)
         EXPECT_TRUE(dao.fieldIsInTable(column, dao.VELTableName())) << column;
     const QString logLine = "INSERT INTO BriskOrb_DebugLog VALUES ('line', %1, 0, 'test')";
     dao.execute(logLine.arg(dao.formatDate(QDateTime::currentDateTime().addDays(-8))));
-    const QStringList before = contents();
+    const QStringList before = database.contents();
     dao.execute(logLine.arg(dao.formatDate(QDateTime::currentDateTime().addDays(-12))));
 
     connectTo(database.connectionString());
     ASSERT_TRUE(dao.CreateSyncDatabaseTables("Picture States", {}, false, true));
-    EXPECT_EQ(contents(), before) << "only the old log line may go";
+    EXPECT_EQ(database.contents(), before) << "only the old log line may go";
     EXPECT_THAT(failures(), IsEmpty());
 }
 

@@ -1,52 +1,8 @@
 #include "tests/dao/dao_fixture.h"
-
-#include "platform/system/files.h"
-
-#include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-
-#include <array>
+#include "tests/support/tsql_grammar.h"
 
 namespace velmark::test {
 namespace {
-
-/// What is valid on the way to SQL Server but unknown to sqlfluff, each with what it is shown in its place.
-const std::pair<QString, QString> beyondTheGrammar[] = {
-    {R"(\]\])", "_"},           // Its lexer ends a bracketed name at a doubled bracket.
-    {R"(\b0x0+\b)", "0"},       // It has no binary literals.
-    {R"((?<!')\?)", "@marker"}, // It is the ODBC driver that turns a parameter marker into a variable.
-};
-
-/// The statements that sqlfluff does not accept as Transact-SQL.
-QStringList rejected(const QStringList& statements, const QDir& root)
-{
-    // It is slow, so several share the work. A file for each statement keeps one from completing another.
-    std::array<QProcess, 4> parsers;
-    QMap<QString, QString> unconfirmed;
-    for (qsizetype index = 0; index < statements.size(); ++index) {
-        const QString name = QString("%1/%2.sql").arg(index % parsers.size()).arg(index);
-        root.mkpath(QFileInfo(name).path());
-        files::write(root.filePath(name), statements[index].toUtf8() + '\n');
-        unconfirmed.insert(name, statements[index]);
-    }
-    for (std::size_t share = 0; share < parsers.size(); ++share) {
-        parsers[share].setWorkingDirectory(root.path());
-        parsers[share].start("sqlfluff", {"parse", "--dialect", "tsql", "--templater", "raw", "--code-only", "--format",
-                                          "json", QString::number(share)});
-    }
-    for (QProcess& parser : parsers) {
-        EXPECT_TRUE(parser.waitForFinished(280'000)) << parser.errorString().toStdString();
-        for (const QJsonValue file : QJsonDocument::fromJson(parser.readAllStandardOutput()).array()) {
-            const QJsonObject tree = file["segments"].toObject();
-            if (!tree.isEmpty() && !QJsonDocument(tree).toJson().contains(R"("unparsable")"))
-                unconfirmed.remove(QDir::fromNativeSeparators(file["filepath"].toString()));
-        }
-    }
-    return unconfirmed.values();
-}
 
 class TransactSql : public DaoTest
 {
@@ -104,8 +60,6 @@ protected:
         qunsetenv("VELMARK_RPROODS_PASSWORD");
 
         QStringList statements = server.statements();
-        for (const auto& [pattern, replacement] : beyondTheGrammar)
-            statements.replaceInStrings(QRegularExpression(pattern), replacement);
         statements.removeDuplicates();
         return statements;
     }
@@ -118,7 +72,7 @@ TEST_F(TransactSql, EveryStatementOfEverySqlServerPluginParses)
     // These show that the judge is awake.
     const QStringList broken = {"CREATE TABLE t (a int NOT NULL b int)", "ALTER TABLE [a]b] DROP COLUMN c",
                                 "SELECT 'it's'"};
-    EXPECT_THAT(rejected(statements + broken, sandbox.path("statements")), testing::UnorderedElementsAreArray(broken));
+    EXPECT_THAT(rejectedAsTransactSql(statements + broken), testing::UnorderedElementsAreArray(broken));
 }
 
 } // namespace

@@ -84,6 +84,7 @@ protected:
              "INSERT INTO Items VALUES (1, 'A', '" + masterId.mid(1, 36).toLower() + "'), (2, 'B', NULL)",
              "CREATE TABLE RETAILITEMIMAGE (IMAGEID UNIQUEIDENTIFIER PRIMARY KEY, ITEMID TEXT, "
              "ITEMMASTERID UNIQUEIDENTIFIER, IMAGEINDEX INT, IMAGE BLOB)"});
+        fields.sku = "ITEMID";
         openPanel("LSONE", "SELECT * FROM Items");
     }
 

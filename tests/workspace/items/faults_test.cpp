@@ -86,8 +86,6 @@ TEST_P(Faults, ADatabaseThatCannotTakeTheBatchSaysWhyAndTakesItLater)
     database.execute("ALTER TABLE " + attributes() + " ADD Essay TEXT");
     showColumns({"VEL_Brand", "Essay"});
     launch();
-    if (GetParam() == Engine::MariaDb)
-        context().connection.execute("SET SESSION lock_wait_timeout = 1");
 
     int id = 0;
     for (const Fault& fault : GetParam() == Engine::Sqlite ? onSqlite : onMariaDb) {

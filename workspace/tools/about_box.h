@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+namespace velmark {
+
+class SettingsStore;
+
+/// What the about box says of the program and of those who support it.
+struct TBriskOrbAboutBox
+{
+    /// Takes the hosts and the address from the section "About": WebSite, SupportSite, AddressLine1 to AddressLine4.
+    explicit TBriskOrbAboutBox(const SettingsStore& settings);
+
+    void Show(QWidget* parent) const;
+
+    QString ApplicationName = "Velmark";
+    QString WebSiteHost;
+    QString SupportHost;
+    QStringList DealerAddress;
+};
+
+/// "1.2.3 Build 4"; empty when the program has no version.
+QString getVersionString();
+/// The System Information program; empty when there is none.
+QString getMSInfoPath();
+
+} // namespace velmark
