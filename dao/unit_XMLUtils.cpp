@@ -111,7 +111,7 @@ void SetAttr(QDomElement element, const QString& name, const QString& value)
     element.setAttribute(name, value);
 }
 
-void SetAttrBool(QDomElement element, const QString& name, bool value)
+void SetAttrBool(const QDomElement& element, const QString& name, bool value)
 {
     SetAttr(element, name, value ? "TRUE" : "FALSE");
 }

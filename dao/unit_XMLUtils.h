@@ -23,6 +23,6 @@ QList<QDomElement> ChildElements(const QDomElement& parent, const QString& name 
 /// The text takes the place of the first child; the other children stay.
 void SetElementText(QDomElement element, const QString& text);
 void SetAttr(QDomElement element, const QString& name, const QString& value);
-void SetAttrBool(QDomElement element, const QString& name, bool value);
+void SetAttrBool(const QDomElement& element, const QString& name, bool value);
 
 } // namespace velmark

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are still missing: those that build and run the program and,
-# with --test, those that the tests need as well.
+# with --test, those that the tests need as well; with --clang, those for the fuzzers and clang-tidy.
 set -euo pipefail
 
 packages=(
@@ -17,6 +17,8 @@ if [[ ${1:-} == --test ]]; then
         sqlfluff
         xvfb xauth xdotool
     )
+elif [[ ${1:-} == --clang ]]; then
+    packages+=(clang clang-tidy libclang-rt-dev llvm)
 fi
 
 missing=()

@@ -104,6 +104,23 @@ const Codec& codecOf(ImageEncoding encoding)
     return *std::ranges::find(codecs, encoding, &Codec::encoding);
 }
 
+/// Qt lets pixels name colours that the palette lacks, and then reads past its end to draw them.
+QImage withWholePalette(QImage image)
+{
+    if (image.colorCount() == 0)
+        return image;
+    int colours = 2;
+    for (int y = 0; image.depth() == 8 && y < image.height(); ++y) {
+        const uchar* const row = image.constScanLine(y);
+        colours = std::max(colours, *std::max_element(row, row + image.width()) + 1);
+    }
+    if (QList<QRgb> palette = image.colorTable(); palette.size() < colours) {
+        palette.resize(colours, qRgb(0, 0, 0));
+        image.setColorTable(palette);
+    }
+    return image;
+}
+
 /// Reads data in one encoding and no other.
 class Reader
 {
@@ -125,7 +142,7 @@ public:
     }
 
     QSize size() const { return m_size; }
-    QImage read() { return m_reader.read(); }
+    QImage read() { return withWholePalette(m_reader.read()); }
     QImage read(QSize size)
     {
         m_reader.setScaledSize(size);

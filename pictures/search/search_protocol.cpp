@@ -53,7 +53,7 @@ QList<SearchResult> parseSearchReply(const QByteArray& json)
 {
     const QJsonArray entries = QJsonDocument::fromJson(json).object().value("value").toArray();
     QList<SearchResult> results;
-    for (const QJsonValue& entry : entries) {
+    for (const auto& entry : entries) {
         if (SearchResult result = resultOf(entry.toObject()); result.format != "gif" && !result.thumbnailUrl.isEmpty())
             results << std::move(result);
         if (results.size() == resultsPerPage)

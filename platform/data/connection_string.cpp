@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <optional>
 
 namespace velmark {
 
@@ -58,6 +59,24 @@ Token readValue(const QString& text, qsizetype start)
     return token;
 }
 
+/// What stands between two semicolons that separate pairs.
+struct Entry
+{
+    /// Nothing when it has no equals sign.
+    std::optional<ConnectionString::Pair> pair;
+    qsizetype end = 0;
+};
+
+Entry readEntry(const QString& text, qsizetype start)
+{
+    const qsizetype end = nextSemicolon(text, start);
+    const qsizetype keyLength = QStringView(text).sliced(start, end - start).indexOf('=');
+    if (keyLength < 0)
+        return {std::nullopt, end};
+    const Token token = readValue(text, start + keyLength + 1);
+    return {{{text.sliced(start, keyLength).trimmed(), token.value}}, token.end};
+}
+
 /// Takes a password's key and its value as written; gives what is to stand there instead.
 using Rewrite = std::function<QString(const QString& key, const QString& written)>;
 
@@ -65,22 +84,27 @@ using Rewrite = std::function<QString(const QString& key, const QString& written
 QString rewritePasswords(const QString& text, const Rewrite& rewrite)
 {
     static const QRegularExpression keys(R"((password|pwd)\s*=|(?:extended properties|provider string)\s*=(?=\s*["']))",
-                                         QRegularExpression::CaseInsensitiveOption);
+                                         QRegularExpression::CaseInsensitiveOption
+                                             | QRegularExpression::UseUnicodePropertiesOption);
     QString result;
     qsizetype done = 0;
+    qsizetype end = -1;
     for (auto key = keys.match(text); key.hasMatch(); key = keys.match(text, done)) {
         const qsizetype start = key.capturedEnd();
         const Token token = readValue(text, start);
-        const QString written = text.sliced(start, token.end - start);
+        // Among stray quotes a value may seem to end within a pair, whose rest could be a password too.
+        while (end < token.end)
+            end = readEntry(text, end + 1).end;
+        const QString written = text.sliced(start, end - start);
         result += text.sliced(done, start - done);
         done = start;
         if (key.hasCaptured(1)) {
             result += rewrite(key.captured(1).toLower(), written) + ';';
-            done = std::min(token.end + 1, text.size());
+            done = std::min(end + 1, text.size());
         } else if (written.trimmed() == enclosed(token.value, token.closing)) {
             // A string within the string, whose own quotes are doubled.
             result += enclosed(rewritePasswords(token.value, rewrite), token.closing);
-            done = token.end;
+            done = end;
         }
     }
     return result + text.sliced(done);
@@ -91,14 +115,10 @@ QString rewritePasswords(const QString& text, const Rewrite& rewrite)
 ConnectionString::ConnectionString(const QString& text)
 {
     for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = nextSemicolon(text, start);
-        const qsizetype equals = text.indexOf('=', start);
-        if (equals >= 0 && equals < end) {
-            const Token token = readValue(text, equals + 1);
-            m_pairs.append({text.sliced(start, equals - start).trimmed(), token.value});
-            end = token.end;
-        }
-        start = end + 1;
+        const Entry entry = readEntry(text, start);
+        if (entry.pair)
+            m_pairs.append(*entry.pair);
+        start = entry.end + 1;
     }
 }
 

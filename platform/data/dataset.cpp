@@ -288,7 +288,7 @@ QHash<int, int> DataSet::findAgain(std::vector<int> rows, const RowStore& fresh)
         return {};
 
     // A deleted row's key may have been used again. The hash gives the last of equal keys, so such rows go in first.
-    std::ranges::stable_partition(rows, [this](int row) {
+    std::stable_partition(rows.begin(), rows.end(), [this](int row) {
         const RowEdit* edit = m_edits.find(row);
         return edit && edit->absent && edit->action == Action::None;
     });

@@ -62,7 +62,8 @@ std::vector<int> EditLog::pendingRows() const
 {
     std::vector<int> pending = rows();
     std::erase_if(pending, [this](int row) { return m_edits[row]->action == RowEdit::Action::None; });
-    std::ranges::stable_partition(pending, [this](int row) { return m_edits[row]->action == RowEdit::Action::Delete; });
+    std::stable_partition(pending.begin(), pending.end(),
+                          [this](int row) { return m_edits[row]->action == RowEdit::Action::Delete; });
     return pending;
 }
 

@@ -97,13 +97,13 @@ private:
     {
         using Test = bool (*)(std::partial_ordering);
         static const QMap<QString, Test> tests{
-            {"=", [](std::partial_ordering order) { return order == 0; }},
-            {"<>", [](std::partial_ordering order) { return order != 0; }},
-            {"!=", [](std::partial_ordering order) { return order != 0; }},
-            {"<", [](std::partial_ordering order) { return order < 0; }},
-            {"<=", [](std::partial_ordering order) { return order <= 0; }},
-            {">", [](std::partial_ordering order) { return order > 0; }},
-            {">=", [](std::partial_ordering order) { return order >= 0; }},
+            {"=", [](std::partial_ordering order) { return std::is_eq(order); }},
+            {"<>", [](std::partial_ordering order) { return std::is_neq(order); }},
+            {"!=", [](std::partial_ordering order) { return std::is_neq(order); }},
+            {"<", [](std::partial_ordering order) { return std::is_lt(order); }},
+            {"<=", [](std::partial_ordering order) { return std::is_lteq(order); }},
+            {">", [](std::partial_ordering order) { return std::is_gt(order); }},
+            {">=", [](std::partial_ordering order) { return std::is_gteq(order); }},
         };
         const QString sign = take();
         const Test test = tests.value(sign);

@@ -16,6 +16,13 @@ namespace velmark::sample {
 
 namespace {
 
+/// A price, rounded down to a whole cent.
+double percentOf(int cents, int percent)
+{
+    const int wholeCents = cents * percent / 100;
+    return wholeCents / 100.0;
+}
+
 constexpr char editionCode[] = "REPROv9";
 constexpr char instanceName[] = "Sample Shop";
 
@@ -124,13 +131,13 @@ void addItems(Connection& shop, int itemCount)
         item->execute(std::vector<QVariant>{id, keys[index].department, keys[index].category,
                                             category.name.left(3).toUpper() + QString("-%1").arg(id, 6, 10, QChar('0')),
                                             QString::number(5'060'000'000'000 + id), name, brand + ' ' + product,
-                                            colour, brand.left(3).toUpper(), cents / 100.0, cents * 55 / 100 / 100.0,
+                                            colour, brand.left(3).toUpper(), cents / 100.0, percentOf(cents, 55),
                                             random.bounded(40), random.bounded(5, 300) / 100.0,
                                             QDateTime(created, QTime(9, 30), Qt::UTC)});
         attributes->execute(std::vector<QVariant>{
             id, when(onWeb, keys[index].webDepartment), when(onWeb, keys[index].webCategory), onWeb, oneIn(8), onOffer,
             random.bounded(2, 6), random.bounded(10), brand, any(themes), any(leadTimes), cents / 100.0,
-            when(onOffer, cents * 8 / 10 / 100.0), created, (product + ", " + colour).toLower(),
+            when(onOffer, percentOf(cents, 80)), created, (product + ", " + colour).toLower(),
             when(onWeb, brand + ' ' + name), when(!oneIn(3), story)});
     }
 }

@@ -67,8 +67,8 @@ QDomDocument Edition::readDocument(const QString& cipherKey)
     return document;
 }
 
-Edition::Edition(QDomDocument document, AppLog& log, UserSettings& settings)
-    : m_document(std::move(document))
+Edition::Edition(const QDomDocument& document, AppLog& log, UserSettings& settings)
+    : m_document(document)
     , m_log(log)
     , m_settings(settings)
 {

@@ -18,7 +18,7 @@ public:
     /// is missing, is no XML or was enciphered under another key.
     static QDomDocument readDocument(const QString& cipherKey);
 
-    Edition(QDomDocument document, AppLog& log, UserSettings& settings);
+    Edition(const QDomDocument& document, AppLog& log, UserSettings& settings);
 
     /// Selects the edition, after those that it inherits from. Throws when one is unknown or they form a circle.
     void LoadEditionConfig(const QString& editionCode);

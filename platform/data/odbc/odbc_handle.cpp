@@ -93,7 +93,7 @@ void Handle::fail(QList<Diagnostic> diagnostics) const
     // Each layer that a message passed through has put its name in front.
     static const QRegularExpression layers(R"(^(\[[^\]]*\])+\s*)");
 
-    std::ranges::stable_partition(diagnostics, std::not_fn(&Diagnostic::isWarning));
+    std::stable_partition(diagnostics.begin(), diagnostics.end(), std::not_fn(&Diagnostic::isWarning));
     Kind kind = Kind::Other;
     QStringList messages;
     for (Diagnostic& diagnostic : diagnostics) {

@@ -108,6 +108,15 @@ TEST(UniBitmap, BadDataLeavesTheBitmapAsItWas)
     EXPECT_EQ(colourOf(bitmap.Bitmap()), "red");
 }
 
+TEST(UniBitmap, APixelWhoseColourIsNotInThePaletteIsBlack)
+{
+    const QByteArray bmp = hex("424d 3e000000 00000000 3a000000 28000000 02000000 01000000 0100 0800 00000000 04000000"
+                               "00000000 00000000 01000000 00000000 0000ff00 00ff0000");
+    const QImage image = TUniBitmap::CreateFromStream(bmp).Bitmap();
+    EXPECT_EQ(image.pixelColor(0, 0), Qt::red);
+    EXPECT_EQ(image.pixelColor(1, 0), Qt::black);
+}
+
 TEST(UniBitmap, TakesQtsPicturesAndRefusesEmptyOnes)
 {
     TUniBitmap bitmap;

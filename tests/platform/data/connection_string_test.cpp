@@ -35,6 +35,9 @@ TEST(ConnectionString, MasksEveryPassword)
         {R"(Extended Properties="DSN=d;PWD=""x;x"";UID=u";A=1)", R"(Extended Properties="DSN=d;PWD=#UID=u";A=1)"},
         {R"(Extended Properties="PWD=x";A=1)", R"(Extended Properties="PWD=#";A=1)"},
         {R"(Extended Properties="PWD="x;x";A=1)", R"(Extended Properties="PWD=#A=1)"},
+        {R"(Extended Properties="PWD=""x;x"?";A=1)", R"(Extended Properties="PWD=#A=1)"},
+        {R"(A=pwd=";Password="x;x";B=1)", "A=pwd=#B=1"},
+        {"PWD\u00A0=x", "PWD\u00A0=#"},
         {"PWD={x;never closed", "PWD=#"},
         {"Login failed for 'DSN=d;PWD=x;UID=u'.", "Login failed for 'DSN=d;PWD=#UID=u'."},
     };

@@ -8,16 +8,19 @@
 #include <QScopeGuard>
 #include <QSet>
 
-#include <ranges>
+#include <numeric>
 
 namespace velmark {
 
 namespace {
 
-auto positions(const DataSet& list, ItemAssignment::Rows rows)
+std::vector<int> positions(const DataSet& list, ItemAssignment::Rows rows)
 {
-    const bool all = rows == ItemAssignment::Rows::All || list.isEmpty();
-    return std::views::iota(all ? 0 : list.position(), all ? list.recordCount() : list.position() + 1);
+    if (rows != ItemAssignment::Rows::All && !list.isEmpty())
+        return {list.position()};
+    std::vector<int> all(list.recordCount());
+    std::iota(all.begin(), all.end(), 0);
+    return all;
 }
 
 bool isUnset(const Record& item, const Field& key)

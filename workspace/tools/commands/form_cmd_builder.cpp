@@ -74,7 +74,7 @@ TfrmCmdBuilder::TfrmCmdBuilder(AppContext& context, const QDomElement& rootEleme
 
 void TfrmCmdBuilder::createMenu()
 {
-    const auto add = [this](const char* name, const QString& text, std::function<void(int position)> handler) {
+    const auto add = [this](const char* name, const QString& text, const std::function<void(int position)>& handler) {
         m_menu
             ->addAction(text, this, guarded([this, handler] {
                             if (m_menuPanel)

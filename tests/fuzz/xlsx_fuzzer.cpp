@@ -1,0 +1,11 @@
+#include "tests/fuzz/fuzzer.h"
+#include "tests/fuzz/workbooks.h"
+
+using namespace velmark::test;
+
+int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray input = bytesOf(data, size);
+    checkWorkbook(input.startsWith("PK") ? input : packXlsx(input));
+    return 0;
+}
