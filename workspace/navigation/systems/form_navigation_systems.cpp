@@ -3,6 +3,7 @@
 #include "platform/ui/prompt.h"
 #include "workspace/navigation/navigation.h"
 #include "workspace/navigation/systems/form_create_navigation_system.h"
+#include "workspace/window/dialog_buttons.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -44,10 +45,19 @@ TfrmNavigationSystems::TfrmNavigationSystems(AppContext& context, Navigation& na
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    auto* row = new QHBoxLayout;
+    for (QAction* action : {add, remove}) {
+        QPushButton* button = pushButton("", action->text(), *this, [action] { action->trigger(); });
+        button->setEnabled(action->isEnabled());
+        connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
+        row->addWidget(button);
+    }
+    row->addWidget(buttons, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(explanation);
     layout->addWidget(m_list);
-    layout->addWidget(buttons);
+    layout->addLayout(row);
     resize(440, 340);
 }
 
