@@ -234,8 +234,8 @@ void install(const QString& databasePath, const QStringList& shownColumns)
                                                       {"CategoryName", "106"},
                                                       {"WebItem", "70"},
                                                       {"VEL_Brand", "98"},
-                                                      {"Price", "58"},
-                                                      {"VEL_WebPrice", "74"}});
+                                                      {"VEL_ReleaseDate", "102"},
+                                                      {"Price", "58"}});
     settings.registry().writeBool("Settings", "ShowTipOfDay", false);
 }
 

@@ -60,6 +60,7 @@ TfrmFilter::TfrmFilter(FilterContext context, QWidget* parent)
     layout->addLayout(createStatementList(), 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
+    buttons->button(QDialogButtonBox::Ok)->setText("O&K"); // Enter is taken: it adds a statement.
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
     layout->addWidget(buttons);
     // Enter after typing a value must not close the dialog without it.

@@ -93,6 +93,11 @@ TfrmSpreadsheetImport::TfrmSpreadsheetImport(AppContext& context, QWidget* paren
     showPage(Page::Source);
 }
 
+QPushButton* TfrmSpreadsheetImport::createCancelButton()
+{
+    return createButton("btnCancel", "Cancel", [this] { reject(); });
+}
+
 QWidget* TfrmSpreadsheetImport::createSourcePage()
 {
     const SettingsStore& settings = m_context.settings.registry();
@@ -111,15 +116,16 @@ QWidget* TfrmSpreadsheetImport::createSourcePage()
     layout->addWidget(m_readTitles);
     layout->addWidget(m_directAccess);
     return panel(
-        {group, nullptr, row({nullptr, createButton("btnReadFile", "&Next", [this] { btnReadFileClick(); })})});
+        {group, nullptr,
+         row({nullptr, createButton("btnReadFile", "&Next", [this] { btnReadFileClick(); }), createCancelButton()})});
 }
 
 QWidget* TfrmSpreadsheetImport::createMappingPage()
 {
     m_mappingList = new MappingList(m_mapping);
-    return panel(
-        {m_mappingList, row({nullptr, createBackButton("btnBackToFile"),
-                             createButton("btnPerformImport", "&Next", [this] { btnPerformImportClick(); })})});
+    return panel({m_mappingList, row({nullptr, createBackButton("btnBackToFile"),
+                                      createButton("btnPerformImport", "&Next", [this] { btnPerformImportClick(); }),
+                                      createCancelButton()})});
 }
 
 QWidget* TfrmSpreadsheetImport::createPreviewPage()
@@ -145,7 +151,7 @@ QWidget* TfrmSpreadsheetImport::createPreviewPage()
                                        "click the Next button to commit the changes."),
                m_previewList, m_sharedCodes,
                row({nullptr, createBackButton("btnBackFromPreview"),
-                    createButton("btnDoImport", "&Next", [this] { btnDoImportClick(); })})});
+                    createButton("btnDoImport", "&Next", [this] { btnDoImportClick(); }), createCancelButton()})});
     return panel({m_progressPanel, m_previewPanel});
 }
 

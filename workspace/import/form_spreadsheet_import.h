@@ -34,6 +34,7 @@ private:
     QWidget* createCompletePage();
     QPushButton* createButton(const char* name, const QString& text, std::function<void()> handler);
     QPushButton* createBackButton(const char* name);
+    QPushButton* createCancelButton();
     void showPage(Page page);
 
     void browse();
