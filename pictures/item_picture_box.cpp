@@ -1,6 +1,7 @@
 #include "pictures/item_picture_box.h"
 
 #include "pictures/formats/resample.h"
+#include "pictures/screen_picture.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -36,9 +37,10 @@ ItemPictureBox::ItemPictureBox(QWidget* parent)
 bool ItemPictureBox::LoadImagePreview(const QByteArray& data)
 {
     clear();
-    const std::optional<QImage> fitted = FitImageStreamToBox(data, previewBox.width(), previewBox.height());
+    const QSize pixels = previewBox * devicePixelRatio();
+    const std::optional<QImage> fitted = FitImageStreamToBox(data, pixels.width(), pixels.height());
     if (fitted)
-        m_picture->setPixmap(QPixmap::fromImage(*fitted));
+        m_picture->setPixmap(screenPicture(*fitted, previewBox));
     return fitted.has_value();
 }
 

@@ -29,9 +29,10 @@ QListWidgetItem& ThumbnailViewer::addPicture(const QImage& picture, const QStrin
 {
     // Centred on a canvas of the full box, so that the captions line up whatever the pictures' shapes.
     QPixmap canvas(pictureBox());
+    canvas.setDevicePixelRatio(devicePixelRatio());
     canvas.fill(Qt::transparent);
-    QRect target({}, fittedSize(picture.size(), pictureBox()));
-    target.moveCenter(canvas.rect().center());
+    QRect target({}, fittedSize(picture.size(), iconSize()));
+    target.moveCenter(QRect({}, iconSize()).center());
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, picture);

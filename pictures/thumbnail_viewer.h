@@ -12,8 +12,8 @@ class ThumbnailViewer : public QListWidget
 public:
     explicit ThumbnailViewer(QSize itemSize, QWidget* parent = nullptr);
 
-    /// The box that a picture is shown in; decoding it any larger is a waste.
-    QSize pictureBox() const { return iconSize(); }
+    /// The box that a picture is shown in, in the screen's own pixels; decoding it any larger is a waste.
+    QSize pictureBox() const { return iconSize() * devicePixelRatio(); }
     QListWidgetItem& addPicture(const QImage& picture, const QString& caption, const QString& hint);
     /// The current item when it is selected, else any selected one, else null.
     QListWidgetItem* selectedItem() const;

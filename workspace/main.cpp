@@ -1,5 +1,6 @@
 #include "build_settings.h"
 #include "platform/system/switches.h"
+#include "platform/ui/application_style.h"
 #include "platform/ui/prompt.h"
 #include "workspace/edition/app_context.h"
 #include "workspace/form_main.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     const QApplication application(argc, argv);
     QApplication::setApplicationName("Velmark");
     QApplication::setApplicationVersion(build::version);
+    QApplication::setStyle(new ApplicationStyle);
     QApplication::setWindowIcon(artwork::applicationIcon());
     switches::setArguments(QApplication::arguments().mid(1));
 

@@ -1,6 +1,7 @@
 #include "pictures/search/form_imagepreview.h"
 
 #include "pictures/formats/resample.h"
+#include "pictures/screen_picture.h"
 #include "pictures/search/form_disclaimer.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/prompt.h"
@@ -53,11 +54,11 @@ TfrmImagePreview::TfrmImagePreview(const TBriskJpegImage& picture, SettingsStore
     layout->addLayout(buttons);
     layout->addWidget(line);
 
-    const QSize room = mainWindow.size() - QSize(0, layout->sizeHint().height());
+    const QSize room = (mainWindow.size() - QSize(0, layout->sizeHint().height())).expandedTo(smallestSize);
     auto* image = new QLabel;
     image->setObjectName("imgPreviewImage");
     image->setAlignment(Qt::AlignCenter);
-    image->setPixmap(QPixmap::fromImage(picture.bitmap(room.expandedTo(smallestSize))));
+    image->setPixmap(screenPicture(picture.bitmap(room * mainWindow.devicePixelRatio()), room));
     layout->addWidget(image, 1);
     setFixedSize(layout->sizeHint().expandedTo(smallestSize));
 }

@@ -35,8 +35,7 @@ int main(int argc, char** argv)
             if (!QFile::rename(draft, database))
                 throw Error(database + " cannot be written.");
         }
-        sample::install(database, {"WebItem", "VEL_Brand", "Price", "VEL_WebPrice", "VEL_Rating", "VEL_ReleaseDate",
-                                   "VEL_Theme", "VEL_Keywords"});
+        sample::install(database, {"WebItem", "VEL_Brand", "VEL_ReleaseDate", "Price", "VEL_WebPrice"});
         return EXIT_SUCCESS;
     } catch (const std::exception& failure) {
         std::cerr << failure.what() << '\n';

@@ -235,8 +235,14 @@ void install(const QString& databasePath, const QStringList& shownColumns)
     }
     settings.FieldFile().replaceSection(settings.addEditionSuffix("Enabled"), shown);
     settings.registry().writeEntries("ColumnSortIndexes", positions);
-    settings.registry().writeEntries("ColumnWidths",
-                                     {{"ALU", "135"}, {"Desc1", "255"}, {"VEL_Brand", "105"}, {"VEL_Keywords", "170"}});
+    settings.registry().writeEntries("ColumnWidths", {{"ALU", "120"},
+                                                      {"Desc1", "242"},
+                                                      {"DepartmentName", "122"},
+                                                      {"CategoryName", "106"},
+                                                      {"WebItem", "70"},
+                                                      {"VEL_Brand", "98"},
+                                                      {"VEL_ReleaseDate", "102"},
+                                                      {"Price", "58"}});
     settings.registry().writeBool("Settings", "ShowTipOfDay", false);
 }
 

@@ -41,6 +41,8 @@ TfrmPricing::TfrmPricing(const QString& targetField, const QStringList& numericF
     connect(m_fixed, &QRadioButton::toggled, this, &TfrmPricing::updateControls);
     connect(m_value, &QLineEdit::textChanged, this, &TfrmPricing::updateControls);
     updateControls();
+    m_value->selectAll();
+    m_value->setFocus();
 }
 
 QGroupBox* TfrmPricing::createValueSource()

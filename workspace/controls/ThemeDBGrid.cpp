@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <QWheelEvent>
 
@@ -207,7 +208,9 @@ void TThemeDBGrid::applySortArrow()
     if (position < 0)
         return;
     // Some styles draw "ascending" pointing down, and ours always points up.
-    const bool upsideDown = style()->name() == "fusion" && QSysInfo::kernelType() == "linux";
+    const auto* proxy = qobject_cast<const QProxyStyle*>(style());
+    const QStyle* drawing = proxy ? proxy->baseStyle() : style();
+    const bool upsideDown = drawing->name() == "fusion" && QSysInfo::kernelType() == "linux";
     const bool ascending = (m_sortOrder == Qt::AscendingOrder) != upsideDown;
     horizontalHeader()->setSortIndicator(horizontalHeader()->logicalIndex(position),
                                          ascending ? Qt::AscendingOrder : Qt::DescendingOrder);

@@ -49,6 +49,7 @@ TfrmFilter::TfrmFilter(FilterContext context, QWidget* parent)
     layout->addLayout(createEditors(), 1);
     layout->addLayout(createStatementList(), 1);
     layout->addWidget(okCancelButtons(*this));
+    findChild<QPushButton*>("btnOK")->setText("O&K"); // Enter is taken: it adds a statement.
     // Enter after typing a value must not close the dialog without it.
     m_add->setDefault(true);
     resize(600, 520);

@@ -20,6 +20,7 @@ ItemSearch::ItemSearch(TThemeDBGrid& grid, ListSort& sort, QWidget* parent)
     m_title->setObjectName("lblTitle");
     m_title->setTextFormat(Qt::PlainText);
     m_text->setObjectName("txtColSearch");
+    m_title->setBuddy(m_text);
     setFocusProxy(m_text);
 
     auto* layout = new QHBoxLayout(this);
@@ -53,7 +54,7 @@ void ItemSearch::search()
 void ItemSearch::SetSearchCaption()
 {
     if (const int position = m_grid.positionOf(m_sort.fieldName()); position >= 0)
-        m_title->setText(QString("Search %1:").arg(m_grid.column(position).caption));
+        m_title->setText(QString("&Search %1:").arg(QString(m_grid.column(position).caption).replace('&', "&&")));
 }
 
 void ItemSearch::showCurrentValue()
@@ -61,7 +62,9 @@ void ItemSearch::showCurrentValue()
     m_delay.stop();
     if (const Field* field = m_grid.dataSet()->findField(m_sort.fieldName())) {
         m_text->setText(field->asString());
-        m_text->selectAll();
+        // Selected, the text would look as if it had the keyboard while a cell has.
+        if (window()->focusWidget() == m_text)
+            m_text->selectAll();
     }
 }
 

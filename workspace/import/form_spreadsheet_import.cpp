@@ -76,6 +76,11 @@ TfrmSpreadsheetImport::TfrmSpreadsheetImport(AppContext& context, QWidget* paren
     showPage(Page::Source);
 }
 
+QPushButton* TfrmSpreadsheetImport::createCancelButton()
+{
+    return autoDefaultButton("btnCancel", "Cancel", [this] { reject(); });
+}
+
 QWidget* TfrmSpreadsheetImport::createSourcePage()
 {
     const SettingsStore& settings = m_context.settings.registry();
@@ -93,8 +98,9 @@ QWidget* TfrmSpreadsheetImport::createSourcePage()
     layout->addWidget(row({label, m_fileName, autoDefaultButton("btnBrowse", "Br&owse...", [this] { browse(); })}));
     layout->addWidget(m_readTitles);
     layout->addWidget(m_directAccess);
-    return panel(
-        {group, nullptr, row({nullptr, autoDefaultButton("btnReadFile", "&Next", [this] { btnReadFileClick(); })})});
+    return panel({group, nullptr,
+                  row({nullptr, autoDefaultButton("btnReadFile", "&Next", [this] { btnReadFileClick(); }),
+                       createCancelButton()})});
 }
 
 QWidget* TfrmSpreadsheetImport::createMappingPage()
@@ -102,7 +108,8 @@ QWidget* TfrmSpreadsheetImport::createMappingPage()
     m_mappingList = new MappingList(m_mapping);
     return panel(
         {m_mappingList, row({nullptr, createBackButton("btnBackToFile"),
-                             autoDefaultButton("btnPerformImport", "&Next", [this] { btnPerformImportClick(); })})});
+                             autoDefaultButton("btnPerformImport", "&Next", [this] { btnPerformImportClick(); }),
+                             createCancelButton()})});
 }
 
 QWidget* TfrmSpreadsheetImport::createPreviewPage()
@@ -122,13 +129,14 @@ QWidget* TfrmSpreadsheetImport::createPreviewPage()
     m_previewList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_previewList->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_sharedCodes = paragraph({}, "lblSharedCodes");
-    m_previewPanel = panel({paragraph("This pane allows you to preview the data which would be changed as a result of "
-                                      "importing your excel file. If you are happy with the proposed changes then "
-                                      "click the Next button to commit the changes.",
-                                      "lblPreview"),
-                            m_previewList, m_sharedCodes,
-                            row({nullptr, createBackButton("btnBackFromPreview"),
-                                 autoDefaultButton("btnDoImport", "&Next", [this] { btnDoImportClick(); })})});
+    m_previewPanel =
+        panel({paragraph("This pane allows you to preview the data which would be changed as a result of "
+                         "importing your excel file. If you are happy with the proposed changes then "
+                         "click the Next button to commit the changes.",
+                         "lblPreview"),
+               m_previewList, m_sharedCodes,
+               row({nullptr, createBackButton("btnBackFromPreview"),
+                    autoDefaultButton("btnDoImport", "&Next", [this] { btnDoImportClick(); }), createCancelButton()})});
     return panel({m_progressPanel, m_previewPanel});
 }
 

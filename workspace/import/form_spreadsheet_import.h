@@ -33,6 +33,7 @@ private:
     QWidget* createPreviewPage();
     QWidget* createCompletePage();
     QPushButton* createBackButton(const char* name);
+    QPushButton* createCancelButton();
     void showPage(Page page);
 
     void browse();

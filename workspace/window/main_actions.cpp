@@ -172,20 +172,21 @@ void MainActions::createGridMenu(QWidget& grid)
     mnuItem->setObjectName("mnuItem");
     mnuCopy = add(mnuItem, "mnuCopy", "&Copy", Qt::CTRL | Qt::Key_C);
     mnuPaste = add(mnuItem, "mnuPaste", "&Paste", Qt::CTRL | Qt::Key_V);
-    mnuPasteFromClipboard = add(mnuItem, "mnuPasteFromClipboard", "Paste from Windows Clipboard", Qt::CTRL | Qt::Key_B);
+    mnuPasteFromClipboard =
+        add(mnuItem, "mnuPasteFromClipboard", "Paste from Windows Clip&board", Qt::CTRL | Qt::Key_B);
     mnuItem->addSeparator();
     mnuApplyFormula = add(mnuItem, "mnuApplyFormula", "Apply &Formula...", Qt::CTRL | Qt::Key_A);
-    mnuStringFunctions = mnuItem->addMenu("String Functions");
-    mnuAssignValues = add(mnuStringFunctions, "mnuAssignValues", "Assign Values...", Qt::Key_F10);
-    mnuInsertTextBefore = add(mnuStringFunctions, "mnuInsertTextBefore", "Insert Text Before...", Qt::Key_F8);
-    mnuInsertTextAfter = add(mnuStringFunctions, "mnuInsertTextAfter", "Insert Text After...", Qt::Key_F9);
+    mnuStringFunctions = mnuItem->addMenu("&String Functions");
+    mnuAssignValues = add(mnuStringFunctions, "mnuAssignValues", "&Assign Values...", Qt::Key_F10);
+    mnuInsertTextBefore = add(mnuStringFunctions, "mnuInsertTextBefore", "Insert Text &Before...", Qt::Key_F8);
+    mnuInsertTextAfter = add(mnuStringFunctions, "mnuInsertTextAfter", "Insert Text A&fter...", Qt::Key_F9);
     mnuFindReplace = add(mnuStringFunctions, "mnuFindReplace", "&Replace Text...", Qt::CTRL | Qt::Key_R);
     mnuItem->addSeparator();
-    mnuCancelRowUpdates = add(mnuItem, "mnuCancelRowUpdates", "Cancel Current Row Changes", Qt::Key_F12);
+    mnuCancelRowUpdates = add(mnuItem, "mnuCancelRowUpdates", "Cancel Current &Row Changes", Qt::Key_F12);
     mnuItem->addSeparator();
     mnuPasteToAll = add(mnuItem, "mnuPasteToAll", "&Paste to all rows", Qt::Key_F2);
     mnuPasteFor = add(mnuItem, "mnuPasteFor", "&Paste for...", Qt::Key_F3);
-    mnuNextAfterPaste = addOption(mnuItem, "mnuNextAfterPaste", "Move Forward", Qt::CTRL | Qt::Key_M);
+    mnuNextAfterPaste = addOption(mnuItem, "mnuNextAfterPaste", "&Move Forward", Qt::CTRL | Qt::Key_M);
     mnuNextAfterPaste->setChecked(true);
 
     for (QAction* action : mnuItem->actions() + mnuStringFunctions->actions()) {

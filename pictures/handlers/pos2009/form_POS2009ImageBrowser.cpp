@@ -2,6 +2,7 @@
 
 #include "pictures/formats/picture_formats.h"
 #include "pictures/formats/resample.h"
+#include "pictures/screen_picture.h"
 #include "platform/system/files.h"
 #include "platform/ui/prompt.h"
 #include "workspace/controls/BriskXPThemeZebraGRID.h"
@@ -86,7 +87,7 @@ QWidget* TfrmFileCenter::createBrowser()
     grid->setDataSet(&m_pictures);
     grid->setColumns(
         {{"FileName", "FileName", true}, {"Description", "Description", true}, {"LastModified", "LastModified", true}});
-    grid->setColumnShares({0.32, 0.33, 0.32});
+    grid->setColumnShares({0.3, 0.28, 0.41});
     connect(grid, &QAbstractItemView::clicked, this, [this] { m_fileName->setText(currentName()); });
     connect(grid, &QAbstractItemView::doubleClicked, this, &TfrmFileCenter::selectCurrent);
 
@@ -206,8 +207,9 @@ void TfrmFileCenter::showPreview()
 void TfrmFileCenter::fitPreview()
 {
     const QSize box = m_preview->contentsRect().size();
+    const QSize pixels = box * devicePixelRatio();
     m_preview->setPixmap(
-        QPixmap::fromImage(FitImageStreamToBox(m_previewData, box.width(), box.height()).value_or(QImage())));
+        screenPicture(FitImageStreamToBox(m_previewData, pixels.width(), pixels.height()).value_or(QImage()), box));
 }
 
 void TfrmFileCenter::findByName(const QString& prefix)

@@ -137,7 +137,7 @@ TEST_F(Finding, ATitleClickSortsAndTurnsTheSearchToThatColumn)
     EXPECT_EQ(child<QLineEdit>(window(), "txtColSearch").selectedText(), "Zenit");
     clickTitle("DepartmentName");
     EXPECT_THAT(shown("ALU"), ElementsAre("E-5", "C-3", "A-1", "B-2", "D-4"));
-    EXPECT_EQ(child<QLabel>(window(), "lblTitle").text(), "Search Brand:");
+    EXPECT_EQ(child<QLabel>(window(), "lblTitle").text(), "&Search Brand:");
 
     typeInto(window(), "txtColSearch", "éC");
     EXPECT_TRUE(QTest::qWaitFor([this] { return items()["ALU"].asString() == "C-3"; }));

@@ -39,10 +39,19 @@ TfrmNavigationSystems::TfrmNavigationSystems(AppContext& context, Navigation& na
     connect(m_list, &QTreeWidget::itemSelectionChanged, this,
             [this, remove] { remove->setEnabled(!m_list->selectedItems().isEmpty()); });
 
+    auto* row = new QHBoxLayout;
+    for (QAction* action : {add, remove}) {
+        QPushButton* button = pushButton("", action->text(), *this, [action] { action->trigger(); });
+        button->setEnabled(action->isEnabled());
+        connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
+        row->addWidget(button);
+    }
+    row->addWidget(dialogButtons(*this, QDialogButtonBox::Close), 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(explanation);
     layout->addWidget(m_list);
-    layout->addWidget(dialogButtons(*this, QDialogButtonBox::Close));
+    layout->addLayout(row);
     resize(440, 340);
 }
 

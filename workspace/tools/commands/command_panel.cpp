@@ -35,7 +35,6 @@ CommandPanel::CommandPanel(const EditionCommand& command, QWidget* parent)
     , m_memo(new QPlainTextEdit(command.sql, this))
     , m_status(paragraph("Ready", "lblStatus"))
 {
-    setColour(*this, QPalette::Window, moneyGreen);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setFocusProxy(m_memo);
     createOptions(command);
@@ -119,6 +118,16 @@ EditionCommand CommandPanel::command() const
 bool CommandPanel::isDisabled() const
 {
     return m_type->currentText() == disabledType;
+}
+
+void CommandPanel::setRunning(bool running)
+{
+    setAutoFillBackground(running);
+    // Only meanwhile, because the style also derives the outlines of the controls from this colour.
+    if (running)
+        setColour(*this, QPalette::Window, moneyGreen);
+    else
+        setPalette({});
 }
 
 void CommandPanel::setStatus(const QString& text, const QColor& colour)

@@ -23,7 +23,7 @@ public:
     EditionCommand command() const;
     bool isDisabled() const;
     void setStatus(const QString& text, const QColor& colour = Qt::darkGreen);
-    void setRunning(bool running) { setAutoFillBackground(running); }
+    void setRunning(bool running);
 
 signals:
     void changed();
