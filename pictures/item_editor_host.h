@@ -49,8 +49,6 @@ public:
 
     /// Moves the item grid on by one row.
     virtual void DoMoveNext() = 0;
-    /// Reloads the item grid.
-    virtual void Reload() = 0;
 
     /// The pop-up menu of the description.
     virtual QMenu& extendedDescMenu() = 0;

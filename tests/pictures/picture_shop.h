@@ -34,7 +34,8 @@ public:
     void DebugLog(const QString& message) override { trace << message; }
     bool InDevelMode() const override { return develMode; }
     void DoMoveNext() override { items.next(); }
-    void Reload() override;
+    /// Loads the items again, as the main window does.
+    void Reload();
     QMenu& extendedDescMenu() override { return m_descriptionMenu; }
     PictureDirectoryMenu pictureDirectoryMenu() override { return {m_directoryMenu, m_autoDetect, m_customPath}; }
 

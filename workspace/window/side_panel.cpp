@@ -147,11 +147,6 @@ void SidePanel::DoMoveNext()
     m_parts.commands.DoMoveNext();
 }
 
-void SidePanel::Reload()
-{
-    m_parts.list.Reload();
-}
-
 QMenu& SidePanel::extendedDescMenu()
 {
     return *m_parts.actions.mnuExtendedDesc;

@@ -64,7 +64,6 @@ private:
     void DebugLog(const QString& message) override;
     bool InDevelMode() const override;
     void DoMoveNext() override;
-    void Reload() override;
     QMenu& extendedDescMenu() override;
     PictureDirectoryMenu pictureDirectoryMenu() override;
 

@@ -126,9 +126,9 @@ protected:
         run({"CREATE TABLE Company (Name TEXT)", "INSERT INTO Company VALUES ('Joe''s Ltd.'), ('Shop 1'), ('Shop 2')",
              "CREATE TABLE Item (ItemID %KEY%, ItemNo TEXT, Picture UNIQUEIDENTIFIER)",
              "INSERT INTO Item VALUES (4, 'N-4', '{00000000-0000-0000-0000-000000000000}')",
-             "CREATE TABLE [Tenant Media] (ID TEXT PRIMARY KEY, [File Name], Description, [Creating User], "
-             "[Security Token], [Company Name], [Prohibit Cache], [Expiration Date], [Mime Type], Width, Height, "
-             "Content BLOB)",
+             R"(CREATE TABLE [Tenant Media] (ID TEXT PRIMARY KEY, [File Name], Description, [Creating User],
+                    [Security Token], [Company Name], [Prohibit Cache], [Expiration Date], [Mime Type], Width, Height,
+                    Content BLOB))",
              "CREATE TABLE [Tenant Media Set] (ID TEXT, [Media ID], [Company Name], [Media Index] INT NOT NULL)",
              "CREATE TABLE [Tenant Media Thumbnails] (ID TEXT, [Media ID], [Mime Type], Width, Height, Embedded, "
              "[Company Name], Content BLOB)",

@@ -99,7 +99,7 @@ protected:
     }
 
     /// Has `event` arrive while the given row of the run is written, which takes long enough for it to be seen next.
-    void duringRow(int number, std::function<void()> event)
+    void duringRow(int number, const std::function<void()>& event)
     {
         QObject::connect(&items(), &DataSet::beforePost, &window(), [this, number, event]() mutable {
             if (--number != 0)

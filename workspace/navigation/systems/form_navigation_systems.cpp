@@ -41,7 +41,7 @@ TfrmNavigationSystems::TfrmNavigationSystems(AppContext& context, Navigation& na
 
     auto* row = new QHBoxLayout;
     for (QAction* action : {add, remove}) {
-        QPushButton* button = pushButton("", action->text(), *this, [action] { action->trigger(); });
+        QPushButton* button = pushButton("", action->text(), [action] { action->trigger(); });
         button->setEnabled(action->isEnabled());
         connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
         row->addWidget(button);
