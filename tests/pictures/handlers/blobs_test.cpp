@@ -130,8 +130,8 @@ protected:
                     [Security Token], [Company Name], [Prohibit Cache], [Expiration Date], [Mime Type], Width, Height,
                     Content BLOB))",
              "CREATE TABLE [Tenant Media Set] (ID TEXT, [Media ID], [Company Name], [Media Index] INT NOT NULL)",
-             "CREATE TABLE [Tenant Media Thumbnails] (ID TEXT, [Media ID], [Mime Type], Width, Height, Embedded, "
-             "[Company Name], Content BLOB)",
+             R"(CREATE TABLE [Tenant Media Thumbnails] (ID TEXT, [Media ID], [Mime Type], Width, Height, Embedded,
+                    [Company Name], Content BLOB))",
              "CREATE TABLE briskorb_veltableimages (ID %KEY%, ItemID INT, Content BLOB, Width, Height, FileName)"});
         fields.primaryKey = "ItemID";
         properties["TABLE_PREFIX"] = "Joe's Ltd_";
