@@ -56,6 +56,9 @@ TEST(ConnectionString, UnmaskingRestoresOnlyThePasswordsLeftAlone)
               QString(original).replace("old", "new"));
     EXPECT_EQ(ConnectionString::unmasked(QString(shown).replace("Password=**********", "Password=z"), original),
               QString(original).replace("'a;b'", "z"));
+
+    const QString strayQuote = R"(Extended Properties="PWD="c;d";Host=)";
+    EXPECT_EQ(ConnectionString::unmasked(ConnectionString::masked(strayQuote) + "new", strayQuote), strayQuote + "new");
 }
 
 } // namespace velmark::test
