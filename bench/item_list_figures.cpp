@@ -3,13 +3,13 @@
 #include "bench/bare_sqlite.h"
 #include "bench/shop.h"
 #include "platform/system/files.h"
+#include "platform/system/memory.h"
 #include "tests/support/widgets.h"
 #include "workspace/filter/item_search.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 
-#include <malloc.h>
 #include <unistd.h>
 
 namespace velmark::bench {
@@ -38,7 +38,7 @@ Ratio measureMemory()
     const qint64 values = shop.valueBytes();
     // What earlier loads have freed must not pay for this one.
     shop.items().close();
-    malloc_trim(0);
+    releaseFreedMemory();
     const qint64 before = residentBytes();
     reload(shop);
     const qint64 growth = residentBytes() - before;

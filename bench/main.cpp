@@ -4,6 +4,7 @@
 #include "tests/support/sandbox.h"
 
 #include <QApplication>
+#include <QProcess>
 
 #include <cstdio>
 
@@ -26,14 +27,20 @@ int main(int argc, char** argv)
     if (names.isEmpty())
         std::ranges::transform(figures, std::back_inserter(names), &bench::Figure::name);
 
+    if (names.size() > 1) {
+        // Each in a process of its own: memory that one figure has touched and freed would come cheap to the next.
+        const auto succeeds = [](const QString& name) {
+            return QProcess::execute(QApplication::applicationFilePath(), {name}) == EXIT_SUCCESS;
+        };
+        return std::ranges::all_of(names, succeeds) ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+
     try {
-        for (const QString& name : std::as_const(names)) {
-            const auto figure = std::ranges::find(figures, name, &bench::Figure::name);
-            bench::require(figure != figures.end(), qUtf8Printable("there is a figure named " + name));
-            const bench::Ratio ratio = (*figure)->measure();
-            std::printf("%-8s %6.2f  %s\n", qUtf8Printable(name), ratio.value, qUtf8Printable(ratio.detail));
-            std::fflush(stdout);
-        }
+        const QString name = names.first();
+        const auto figure = std::ranges::find(figures, name, &bench::Figure::name);
+        bench::require(figure != figures.end(), qUtf8Printable("there is a figure named " + name));
+        const bench::Ratio ratio = (*figure)->measure();
+        std::printf("%-8s %6.2f  %s\n", qUtf8Printable(name), ratio.value, qUtf8Printable(ratio.detail));
         return EXIT_SUCCESS;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s\n", failure.what());

@@ -13,7 +13,7 @@ packages=(
 if [[ ${1:-} == --test ]]; then
     packages+=(
         git clang-format
-        mariadb-server-core odbc-mariadb tdsodbc odbcinst
+        mariadb-server-core mariadb-client-core odbc-mariadb tdsodbc odbcinst
         sqlfluff
         xvfb xauth xdotool
     )

@@ -1,5 +1,6 @@
 #include "workspace/filter/list_filter.h"
 
+#include "platform/system/memory.h"
 #include "platform/system/names.h"
 #include "platform/ui/prompt.h"
 #include "workspace/edition/app_context.h"
@@ -215,6 +216,7 @@ void ListFilter::reopen()
     const DataSet::ControlsLock lock(m_items);
     m_items.open();
     m_sort.sortItems();
+    releaseFreedMemory();
 }
 
 void ListFilter::setFilterSql(const QString& sql)

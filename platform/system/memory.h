@@ -1,0 +1,8 @@
+#pragma once
+
+namespace velmark {
+
+/// Hands freed memory back to the system where the allocator would keep it, as it does after a large load and sort.
+void releaseFreedMemory();
+
+} // namespace velmark
