@@ -88,13 +88,15 @@ QString rewritePasswords(const QString& text, const Rewrite& rewrite)
                                              | QRegularExpression::UseUnicodePropertiesOption);
     QString result;
     qsizetype done = 0;
-    qsizetype end = -1;
+    qsizetype pairEnd = -1;
     for (auto key = keys.match(text); key.hasMatch(); key = keys.match(text, done)) {
         const qsizetype start = key.capturedEnd();
         const Token token = readValue(text, start);
         // Among stray quotes a value may seem to end within a pair, whose rest could be a password too.
-        while (end < token.end)
-            end = readEntry(text, end + 1).end;
+        while (pairEnd < token.end)
+            pairEnd = readEntry(text, pairEnd + 1).end;
+        const bool isMasked = token.closing.isNull() && token.value == stars;
+        const qsizetype end = isMasked ? token.end : pairEnd;
         const QString written = text.sliced(start, end - start);
         result += text.sliced(done, start - done);
         done = start;

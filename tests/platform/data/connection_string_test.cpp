@@ -44,10 +44,7 @@ TEST(ConnectionString, MasksEveryPassword)
     for (auto [text, expected] : cases) {
         expected.replace("#", "**********;");
         EXPECT_EQ(ConnectionString::masked(text), expected);
-        // After a quote that is never closed, anything may be part of the password.
-        const bool quotesAreClosed = expected.count('"') % 2 == 0;
-        EXPECT_EQ(ConnectionString::masked(expected),
-                  quotesAreClosed ? expected : expected.left(expected.indexOf("*;") + 2));
+        EXPECT_EQ(ConnectionString::masked(expected), expected);
     }
 }
 
@@ -59,6 +56,9 @@ TEST(ConnectionString, UnmaskingRestoresOnlyThePasswordsLeftAlone)
               QString(original).replace("old", "new"));
     EXPECT_EQ(ConnectionString::unmasked(QString(shown).replace("Password=**********", "Password=z"), original),
               QString(original).replace("'a;b'", "z"));
+
+    const QString strayQuote = R"(Extended Properties="PWD="c;d";Host=)";
+    EXPECT_EQ(ConnectionString::unmasked(ConnectionString::masked(strayQuote) + "new", strayQuote), strayQuote + "new");
 }
 
 } // namespace velmark::test
