@@ -2,6 +2,7 @@
 
 #include "platform/data/field_def.h"
 #include "platform/data/row_store.h"
+#include "platform/data/sql_quoting.h"
 
 #include <QStringList>
 
@@ -27,10 +28,7 @@ struct Dialect
     /// The engine is Microsoft SQL Server, which a connection string need not tell.
     bool transactSql = false;
 
-    QString quoted(const QString& name) const
-    {
-        return openQuote + QString(name).replace(closeQuote, QString(2, closeQuote)) + closeQuote;
-    }
+    QString quoted(const QString& name) const { return sql::enclosed(name, openQuote, closeQuote); }
 };
 
 /// One statement with "?" placeholders, to be run any number of times. It must not outlive its driver.
