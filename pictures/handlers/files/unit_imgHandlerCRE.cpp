@@ -79,13 +79,14 @@ void TimgHandlerCRE::storePrimary(const QString& item, const QString& location)
     // Half a swap would leave the item with two primary pictures, or none.
     Transaction transaction(connection());
     const std::vector<ImageRow> rows = imageRows(buildImageSQL(item));
-    if (rows.empty()) {
+    auto chosen = std::ranges::find_if(
+        rows, [&](const ImageRow& row) { return row.location.compare(location, folders::pathCaseSensitivity()) == 0; });
+    if (chosen == rows.end()) // After the main picture was deleted, no gallery row gives its picture up.
+        chosen = std::ranges::find(rows, primaryPosition, &ImageRow::position);
+    if (chosen == rows.end()) {
         connection().execute(buildInsertSQL(item, {getNextImageID(), primaryPosition, location}));
     } else {
-        const auto known = std::ranges::find_if(rows, [&](const ImageRow& row) {
-            return row.location.compare(location, folders::pathCaseSensitivity()) == 0;
-        });
-        const ImageRow& row = known != rows.end() ? *known : rows.front();
+        const ImageRow& row = *chosen;
         if (row.position > primaryPosition) {
             connection().execute(QString("UPDATE Inventory_Image SET Position=%1 WHERE %2 AND Position=0")
                                      .arg(QString::number(row.position), ofItem(item)));

@@ -106,6 +106,18 @@ TEST_F(CrePictures, ADownloadNeverReplacesAnotherItemsFile)
     EXPECT_EQ(files::read(pictureDirectory() + "oak-chair1.jpg"), files::read(green));
 }
 
+TEST_F(CrePictures, ANewPrimaryAfterTheOldOneWasDeletedTakesNoGalleryPicture)
+{
+    addThree();
+    deleteFromGallery(0);
+    showTab("Properties");
+    user.expectChoice(pictureFile("white.jpg", Qt::white));
+    clickPicture();
+    EXPECT_EQ(stored(), QStringList({"9|1|it's green.jpg", "10|2|blue.jpg", "11|0|white.jpg"}));
+    showTab("Images");
+    EXPECT_EQ(galleryColours(), QStringList({"white", "green", "blue"}));
+}
+
 TEST_F(CrePictures, AFileNameInUseElsewhereNeedsConsent)
 {
     const QString clashing = pictureFile("a_b.jpg", Qt::red);
