@@ -66,8 +66,7 @@ Ratio measureKeystroke()
             items.moveTo(items.recordCount() / 4);
             test::type("Acme");
         },
-        [] { test::press(Qt::Key_Return); },
-        [&] { require(!editing(), "Return closes the editor"); });
+        [] { test::press(Qt::Key_Return); }, [&] { require(!editing(), "Return closes the editor"); });
 
     const Side repaint{"full repaint", [&] { return seconds([&] { grid.viewport()->repaint(); }); }};
     const int rounds = 21;
