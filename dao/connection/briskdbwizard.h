@@ -46,7 +46,7 @@ public:
 private:
     QString readStoredString();
     bool configureUntilConnected(bool repeat);
-    bool saveAndConnect(const QString& connectionString, QWidget* parent);
+    bool connectAndSave(const QString& connectionString, QWidget* parent);
     void LogMessage(const QString& message) const;
 
     TBriskDBConnection& m_connection;

@@ -1,7 +1,10 @@
 // What goes wrong around a commit: the server, the disk, the till and the program itself.
 
+#include "dao/connection/form_connection_string.h"
+#include "dao/connection/form_dbsetup.h"
 #include "tests/workspace/installation.h"
 
+#include <QLineEdit>
 #include <QRandomGenerator>
 
 #include <csignal>
@@ -284,6 +287,40 @@ TEST_F(Reconnecting, PendingEditsNeverReachAnotherDatabase)
     user.expectMessage("Updates are pending", "cannot be applied to another one", QMessageBox::Yes);
     connection.open();
     EXPECT_EQ(statusText("lblRows"), "0 rows - Current record: UnModified, No Updates Pending");
+}
+
+/// The synchronisation service reads the same stored string, so a mistyped one would cost it its database too.
+TEST_F(Reconnecting, AStringThatDoesNotConnectIsNeitherStoredNorPutInPlaceOfTheWorkingOne)
+{
+    launch();
+    Connection& connection = context().connection;
+    const QString working = connection.connectionString();
+    const auto storedString = [] {
+        TBriskDBConnection unused;
+        TBriskDBWizard keeper(unused, nullptr);
+        keeper.setAppname("Zev Sync - REPRO");
+        return keeper.Storage_ReadString("Database");
+    };
+    int disconnections = 0;
+    QObject::connect(&connection, &Connection::afterDisconnect, [&] { ++disconnections; });
+
+    user.expectDialog<TfrmDBSetup>([&](QDialog& window) {
+        user.expectMessage("Configure Database Connection", "Configure anyway?", QMessageBox::Yes);
+        user.expectDialog<ConnectionStringDialog>([&](QDialog& dialog) {
+            child<QLineEdit>(dialog, "txtConnectionString")
+                .setText("Provider=SQLite;Data Source=" + sandbox.path("mistyped.sqlite"));
+            click(dialog, "btnOK");
+        });
+        user.expectMessage("Database Error", "mistyped.sqlite");
+        click(window, "btnTestDb");
+        click(window, "btnClose");
+    });
+    choose("mnuConfigureDatabase");
+    EXPECT_EQ(storedString(), working);
+    EXPECT_TRUE(connection.isOpen());
+    EXPECT_EQ(connection.connectionString(), working);
+    EXPECT_EQ(disconnections, 0);
+    EXPECT_EQ(shown("ALU").first(), "A-1");
 }
 
 TEST_F(Reconnecting, AConnectionThatBreaksEachTimeIsNotMadeForEver)
