@@ -51,11 +51,12 @@ bool TBriskDBWizard::AttemptConnection(bool configureOnFail)
     const QString stored = m_rememberedString;
     LogMessage("AttemptConnection() Called - Stored Connection String is: " + stored);
 
-    const bool connected = (!stored.isEmpty() && ConnectWithString(stored)) || configureUntilConnected(configureOnFail);
-    if (!switches::find("configuredb", "-/"))
-        return connected;
-    DoCheckDatabaseConnection();
-    return true;
+    if (stored.isEmpty() || !ConnectWithString(stored))
+        configureUntilConnected(configureOnFail);
+    if (switches::find("configuredb", "-/"))
+        DoCheckDatabaseConnection();
+    // Whatever the dialogs did, and whoever listens to the connection.
+    return m_connection.isOpen();
 }
 
 QString TBriskDBWizard::readStoredString()
@@ -73,17 +74,16 @@ QString TBriskDBWizard::readStoredString()
     return {};
 }
 
-bool TBriskDBWizard::configureUntilConnected(bool repeat)
+void TBriskDBWizard::configureUntilConnected(bool repeat)
 {
     LogMessage("Connect FAILED");
     do {
         LogMessage("No connection - attempting to launch configuration");
         if (ConfigureDatabase())
-            return true;
+            return;
     } while (repeat
              && prompt::confirm(m_owner, "Warning", "Failed to connect to database server! Try Again?",
                                 QMessageBox::Warning));
-    return false;
 }
 
 bool TBriskDBWizard::ConnectWithString(const QString& connectionString)

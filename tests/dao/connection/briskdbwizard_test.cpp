@@ -110,6 +110,12 @@ TEST_F(Keeper, TheSwitchOpensTheSetUpWindowWhichAsksBeforeReconfiguring)
         EXPECT_EQ(child<QLineEdit>(window, "txtDbName").text(), "Other");
     });
     EXPECT_TRUE(keeper.AttemptConnection(true));
+
+    connection.close();
+    keeper.SaveConnectionString("Provider=SQLOLEDB.1;Data Source=down");
+    user.expectDialog<TfrmDBWizard>([](QDialog&) {});
+    user.expectDialog<TfrmDBSetup>([](QDialog&) {});
+    EXPECT_FALSE(keeper.AttemptConnection(false)) << "the answer is whether it is connected";
 }
 
 TEST_F(Keeper, AStringThatConnectsOnlyOnTrialGivesWayToTheWorkingOneAgain)

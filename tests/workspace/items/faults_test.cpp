@@ -2,10 +2,12 @@
 
 #include "dao/connection/form_connection_string.h"
 #include "dao/connection/form_dbsetup.h"
+#include "platform/system/switches.h"
 #include "tests/workspace/installation.h"
 
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -254,6 +256,19 @@ TEST_F(LostServer, WithNothingPendingAReloadReconnectsOrEndsTheProgram)
     QObject::connect(&window(), &TfrmMain::terminated, [&] { ended = true; });
     database.server().kill();
     declineTheSetUp();
+    choose("btnRefresh");
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(LostServer, WithTheSetUpSwitchAFailedReconnectionStillEndsTheProgram)
+{
+    switches::setArguments({"-configuredb"});
+    const auto restore = qScopeGuard([] { switches::setArguments({}); });
+    bool ended = false;
+    QObject::connect(&window(), &TfrmMain::terminated, [&] { ended = true; });
+    database.server().kill();
+    declineTheSetUp();
+    user.expectDialog<TfrmDBSetup>([](QDialog& window) { click(window, "btnClose"); });
     choose("btnRefresh");
     EXPECT_TRUE(ended);
 }
