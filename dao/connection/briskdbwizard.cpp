@@ -151,7 +151,7 @@ bool TBriskDBWizard::ShowAdvancedConfiguration(QWidget* parent)
 bool TBriskDBWizard::connectAndSave(const QString& connectionString, QWidget* parent)
 {
     try {
-        setup::TrialConnection(m_connection, connectionString);
+        setup::TrialConnection{m_connection, connectionString};
     } catch (const Error& failure) {
         LogMessage("Trial connection FAILED: " + failure.message());
         setup::reportConnectionFailure(parent, failure.message());
