@@ -7,11 +7,15 @@
 
 #include <QScopeGuard>
 
+#include <QDir>
+
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace velmark::test {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 
@@ -67,6 +71,52 @@ TEST(Files, AWriteThatRunsOutOfRoomKeepsTheOldContent)
         EXPECT_THROW(files::write(path, QByteArray(100, 'n')), Error);
     }
     EXPECT_EQ(files::read(path), QByteArray("old"));
+}
+
+TEST(Files, AReservedFileIsNeitherReadNorWrittenByAnyOfItsNames)
+{
+    const Sandbox sandbox;
+    QDir().mkdir(sandbox.path("shop"));
+    const QString database = sandbox.path("shop/shop.sqlite");
+    files::write(database, "data");
+    files::write(database + "-wal", "log");
+    ASSERT_EQ(link(QFile::encodeName(database).constData(), QFile::encodeName(sandbox.path("hard")).constData()), 0);
+    QFile::link(database, sandbox.path("link"));
+    QFile::link(sandbox.path("shop"), sandbox.path("folder"));
+    QFile::link(database + "-journal", sandbox.path("dangling"));
+
+    using enum files::Reserved;
+    const std::pair<const char*, files::Reserved> names[] = {
+        {"shop/shop.sqlite", File},
+        {"shop/../shop/./shop.sqlite", File},
+        {"folder/shop.sqlite", File},
+        {"hard", File},
+        {"link", File},
+        {"shop/shop.sqlite-wal", Companion},
+        {"shop/shop.sqlite-journal", Companion},
+        {"dangling", Companion},
+        {"shop/shop.sqlite-shm", No},
+        {"shop/shop.sqlite.bak", No},
+        {"shop/Shop.sqlite", No},
+    };
+    {
+        const files::Reservation reservation(database, {"-wal", "-journal"}, "the open database");
+        for (const auto& [name, reserved] : names) {
+            SCOPED_TRACE(name);
+            const QString path = sandbox.path(name);
+            EXPECT_EQ(files::reservation(path), reserved);
+            if (reserved == No)
+                continue;
+            const auto refusal =
+                ThrowsMessage<Error>(AllOf(HasSubstr(name), HasSubstr("It belongs to the open database.")));
+            EXPECT_THAT([&] { files::read(path); }, refusal);
+            EXPECT_THAT([&] { files::write(path, "picture"); }, refusal);
+        }
+    }
+    EXPECT_EQ(files::read(database), QByteArray("data"));
+    EXPECT_EQ(files::read(sandbox.path("folder/shop.sqlite-wal")), QByteArray("log"));
+    EXPECT_FALSE(QFile::exists(database + "-journal"));
+    EXPECT_EQ(files::reservation(database), files::Reserved::No);
 }
 
 } // namespace velmark::test

@@ -1,4 +1,5 @@
 #include "platform/ui/prompt.h"
+#include "tests/support/file_locks.h"
 #include "tests/support/printing.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/test_database.h"
@@ -7,68 +8,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
-
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace velmark::test {
 
 namespace {
-
-/// How /proc/locks names a file: device and inode.
-QString lockName(const QString& path)
-{
-    struct stat status
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return {};
-    return QString("%1:%2:%3")
-        .arg(major(status.st_dev), 2, 16, QChar('0'))
-        .arg(minor(status.st_dev), 2, 16, QChar('0'))
-        .arg(status.st_ino);
-}
-
-/// The POSIX locks that this process holds on the files, each as "TYPE FILE START END".
-QStringList heldLocks(const QStringList& paths)
-{
-    QStringList names;
-    for (const QString& path : paths)
-        names << lockName(path);
-    QFile table("/proc/locks");
-    if (!table.open(QIODevice::ReadOnly))
-        return {"/proc/locks cannot be read"};
-    QStringList held;
-    const QString self = QString::number(getpid());
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        // "1: POSIX  ADVISORY  READ 4711 08:01:1234 128 128"; a waiting lock has "->" after its number.
-        const QStringList fields = QString::fromLatin1(line).split(' ', Qt::SkipEmptyParts);
-        if (fields.size() == 8 && fields[1] == "POSIX" && fields[4] == self && names.contains(fields[5]))
-            held << QStringList{fields[3], fields[5], fields[6], fields[7]}.join(' ');
-    }
-    held.sort();
-    return held;
-}
-
-/// The names of the items, read in a process of its own as the till would, since POSIX locks belong to a process.
-/// A reader that believes itself alone checkpoints the log and deletes it when it closes.
-QString readInAnotherProcess(const QString& path)
-{
-    QProcess reader;
-    reader.start("python3", {"-c",
-                             "import sqlite3, sys\n"
-                             "shop = sqlite3.connect(sys.argv[1])\n"
-                             "print(*(name for (name,) in shop.execute('SELECT name FROM item')))\n"
-                             "shop.close()\n",
-                             path});
-    if (!reader.waitForFinished() || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
-        return "The reader failed: " + QString::fromLocal8Bit(reader.readAllStandardError());
-    return QString::fromLocal8Bit(reader.readAllStandardOutput()).trimmed();
-}
 
 /// Waits until the open file dialog shows `rows` entries of `folder`, with their icons and types, then checks.
 void whenListed(const QString& folder, int rows, const std::function<void()>& check)
@@ -145,14 +90,14 @@ TEST_P(FileDialogs, LeaveTheLocksOfTheOpenDatabaseAlone)
         SCOPED_TRACE(time);
         whenListed(folder(), GetParam().rows, [&] {
             EXPECT_EQ(heldLocks(shopFiles()), locks);
-            EXPECT_EQ(readInAnotherProcess(shop.filePath()), QString("Anvil"));
+            EXPECT_EQ(itemNamesReadElsewhere(shop.filePath()), QString("Anvil"));
             EXPECT_TRUE(QFile::exists(log));
         });
         GetParam().show(folder());
     }
 
     shop.execute("UPDATE item SET name = 'Bolt'");
-    EXPECT_EQ(readInAnotherProcess(shop.filePath()), QString("Bolt"));
+    EXPECT_EQ(itemNamesReadElsewhere(shop.filePath()), QString("Bolt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, FileDialogs, testing::ValuesIn(dialogKinds),
