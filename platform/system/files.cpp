@@ -9,8 +9,10 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QThread>
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,21 @@ constexpr std::chrono::seconds lockPatience{5};
 Error failure(const QString& verb, const QString& path, const QString& reason)
 {
     return Error(QString("Cannot %1 file \"%2\". %3").arg(verb, QDir::toNativeSeparators(path), reason));
+}
+
+/// Why the lock file cannot be made, when QLockFile only says that it failed; a full disk, say.
+QString lockProblem(const QLockFile& lockFile)
+{
+    // A file of a lock's size in the same folder meets the same fate. It is written a byte at a time, since a write
+    // that gets part of the way keeps no reason.
+    QTemporaryFile probe(lockFile.fileName() + ".XXXXXX");
+    if (!probe.open())
+        return probe.errorString();
+    for (int size = 0; size < 256; ++size) {
+        if (!probe.putChar('\n') || !probe.flush())
+            return probe.errorString();
+    }
+    return "Its lock file cannot be made.";
 }
 
 QMutex reservationsMutex;
@@ -200,12 +217,17 @@ void clearProtection(const QString& path)
 Lock::Lock(const QString& path)
     : m_lockFile(path + ".lock")
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    std::error_code problem;
+    std::filesystem::create_directories(QFileInfo(path).absolutePath().toStdU16String(), problem);
+    if (problem)
+        throw failure("write", path, "Its folder cannot be made: " + QString::fromStdString(problem.message()));
     // QLockFile's own waiting backs off for so long that a busy instance would starve this one.
     const QDeadlineTimer deadline(lockPatience);
     while (!m_lockFile.tryLock()) {
-        if (m_lockFile.error() != QLockFile::LockFailedError)
+        if (m_lockFile.error() == QLockFile::PermissionError)
             throw failure("write", path, "Its folder cannot be written to.");
+        if (m_lockFile.error() != QLockFile::LockFailedError)
+            throw failure("write", path, lockProblem(m_lockFile));
         if (deadline.hasExpired())
             throw failure("write", path, "Another program is using it.");
         QThread::msleep(1);

@@ -9,7 +9,9 @@
 
 #include <QDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@ namespace velmark::test {
 
 using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 using testing::ThrowsMessage;
 
 TEST(CodePage, IsWindows1252AndKeepsEveryByte)
@@ -53,24 +56,45 @@ TEST(Files, FailuresNameTheFile)
     EXPECT_THAT([&] { files::write(sandbox.path("no/folder"), "x"); }, ThrowsMessage<Error>(HasSubstr("no/folder")));
 }
 
+/// Runs `work` while no file may grow beyond ten bytes, which fails writes as a full disk does.
+template <typename Work>
+void withoutRoom(Work work)
+{
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto restore = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &usual);
+        std::signal(SIGXFSZ, handler);
+    });
+    const rlimit tight{10, usual.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &tight);
+    work();
+}
+
 TEST(Files, AWriteThatRunsOutOfRoomKeepsTheOldContent)
 {
     const Sandbox sandbox;
     const QString path = sandbox.path("file");
     files::write(path, "old");
-    {
-        rlimit usual{};
-        getrlimit(RLIMIT_FSIZE, &usual);
-        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-        const auto restore = qScopeGuard([&] {
-            setrlimit(RLIMIT_FSIZE, &usual);
-            std::signal(SIGXFSZ, handler);
-        });
-        const rlimit tight{10, usual.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &tight);
-        EXPECT_THROW(files::write(path, QByteArray(100, 'n')), Error);
-    }
+    withoutRoom([&] { EXPECT_THROW(files::write(path, QByteArray(100, 'n')), Error); });
     EXPECT_EQ(files::read(path), QByteArray("old"));
+}
+
+TEST(Files, ALockThatCannotBeMadeSaysWhy)
+{
+    const Sandbox sandbox;
+    const QString path = sandbox.path("settings/current_user.json");
+    withoutRoom([&] {
+        EXPECT_THAT([&] { files::Lock lock(path); },
+                    ThrowsMessage<Error>(AllOf(HasSubstr("current_user.json"), HasSubstr(strerror(EFBIG)),
+                                               Not(HasSubstr("folder cannot be written")))));
+    });
+    EXPECT_EQ(QDir(sandbox.path("settings")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    QFile(sandbox.path("file")).open(QIODevice::WriteOnly);
+    EXPECT_THAT([&] { files::Lock lock(sandbox.path("file/current_user.json")); },
+                ThrowsMessage<Error>(HasSubstr(strerror(ENOTDIR))));
 }
 
 TEST(Files, AReservedFileIsNeitherReadNorWrittenByAnyOfItsNames)
