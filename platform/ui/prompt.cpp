@@ -4,10 +4,13 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QTreeView>
 
 namespace velmark {
 
@@ -79,6 +82,21 @@ private:
     QMimeDatabase m_mimeTypes;
 };
 
+/// Widens the columns of the detailed list where Qt's own widths would cut the size, type or time of a file short.
+void widenColumns(const QFileDialog& dialog)
+{
+    auto* list = dialog.findChild<QTreeView*>();
+    if (!list)
+        return;
+    const QFontMetrics metrics = list->fontMetrics();
+    const QString latest = QLocale::system().toString(QDateTime({2000, 12, 28}, {23, 59, 59}), QLocale::ShortFormat);
+    const QString widest[] = {QString(), "1,023.99 KiB", QString(16, 'x'), latest};
+    for (int column = 1; column < list->header()->count() && column < int(std::size(widest)); ++column) {
+        const int needed = metrics.horizontalAdvance(widest[column]) + metrics.averageCharWidth() * 3;
+        list->header()->resizeSection(column, std::max(list->header()->sectionSize(column), needed));
+    }
+}
+
 /// Shows a file dialog of Qt's own, which lists folders through `NameOnlyIcons`. Empty when the user cancels.
 ///
 /// Windows keeps its native dialog: its locks belong to a handle, not to the process.
@@ -107,6 +125,8 @@ QStringList runFileDialog(QWidget* parent, const QString& caption, const QString
         dialog.setDirectory(place.absolutePath());
         dialog.selectFile(place.fileName());
     }
+    widenColumns(dialog);
+    dialog.resize(dialog.fontMetrics().averageCharWidth() * 150, dialog.fontMetrics().lineSpacing() * 30);
     const auto cursor = suspendWaitCursor();
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
