@@ -71,9 +71,7 @@ struct Identity
 #else
     static std::optional<Identity> of(const QString& path)
     {
-        struct stat status
-        {
-        };
+        struct stat status = {};
         if (::stat(QFile::encodeName(path).constData(), &status) != 0)
             return std::nullopt;
         return Identity{status.st_dev, status.st_ino};

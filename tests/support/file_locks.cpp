@@ -14,9 +14,7 @@ namespace {
 /// How /proc/locks names a file: device and inode.
 QString lockName(const QString& path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
     return QString("%1:%2:%3")
