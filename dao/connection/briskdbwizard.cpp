@@ -64,7 +64,10 @@ QString TBriskDBWizard::readStoredString()
     QString reason = "They are damaged, or were saved under another key.";
     try {
         const QString stored = Storage_ReadString(storedValueName);
-        if (stored.isEmpty() || looksLikeConnectionString(stored))
+        // A damaged settings file reads as empty, which would pass for a first run.
+        if (const QString damage = m_storage.problem(); !damage.isEmpty())
+            reason = damage;
+        else if (stored.isEmpty() || looksLikeConnectionString(stored))
             return stored;
     } catch (const Error& failure) {
         reason = failure.message();
