@@ -1,9 +1,13 @@
 // Importing a workbook through the wizard.
 
+#include "bench/bare_sqlite.h"
 #include "bench/shop.h"
 #include "platform/system/files.h"
 #include "tests/support/widgets.h"
 #include "workspace/import/form_spreadsheet_import.h"
+#include "workspace/import/item_import.h"
+#include "workspace/import/source_table.h"
+#include "workspace/import/workbook/workbook.h"
 
 #include <QDataStream>
 #include <QLineEdit>
@@ -59,8 +63,10 @@ QByteArray textCell(const QString& text)
     return "<c t='inlineStr'><is><t>" + text.toHtmlEscaped().toUtf8() + "</t></is></c>";
 }
 
+const QByteArray sheetPath = "xl/sheet.xml";
+
 /// A row of 6 columns for every item, in the list's order, which is not the database's.
-QByteArray workbookFor(const DataSet& items)
+QByteArray workbookFor(const DataSet& items, QByteArray* sheet = nullptr)
 {
     QByteArray rows = "<row>";
     for (const char* title : {"ALU", "Brand", "Web Price", "Rating", "Release Date", "Web Item"})
@@ -72,12 +78,15 @@ QByteArray workbookFor(const DataSet& items)
                 + textCell(QDate(2030, 1, 1).addDays(row % 365).toString(Qt::ISODate)) + "<c t='b'><v>1</v></c></row>";
     }
     const QByteArray space = " xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'";
+    const QByteArray sheetXml = "<worksheet" + space + "><sheetData>" + rows + "</sheetData></worksheet>";
+    if (sheet)
+        *sheet = sheetXml;
     return zip({{"_rels/.rels", relationship("officeDocument", "xl/workbook.xml")},
                 {"xl/_rels/workbook.xml.rels", relationship("worksheet", "sheet.xml")},
                 {"xl/workbook.xml",
                  "<workbook" + space + " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
                      + "<sheets><sheet name='Items' sheetId='1' r:id='rId1'/></sheets></workbook>"},
-                {"xl/sheet.xml", "<worksheet" + space + "><sheetData>" + rows + "</sheetData></worksheet>"}});
+                {sheetPath, sheetXml}});
 }
 
 /// The shop grows with the workbook, so that a search through the items for each row would show.
@@ -107,7 +116,121 @@ Side importOf(int rowCount)
     return {QString("%1 rows").arg(rowCount), [rowCount] { return importInto(rowCount); }};
 }
 
+/// Reading the workbook into cells, against inflating its sheet's XML alone into memory that is at hand.
+Ratio measureImportRead()
+{
+    Shop shop(scaled(100'000));
+    QByteArray sheet;
+    const QString path = shop.path("items.xlsx");
+    files::write(path, workbookFor(shop.items(), &sheet));
+    const QByteArray packed = qCompress(sheet).sliced(6).chopped(4);
+
+    const auto read = [&] {
+        require(workbook::readFile(path).lastRow() == shop.items().recordCount(), "every row is read");
+    };
+    QByteArray inflated(sheet.size(), '\0');
+    const auto inflate = [&] {
+        z_stream stream{};
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+        stream.avail_in = uInt(packed.size());
+        stream.next_out = reinterpret_cast<Bytef*>(inflated.data());
+        stream.avail_out = uInt(inflated.size());
+        inflateInit2(&stream, -MAX_WBITS);
+        const int result = ::inflate(&stream, Z_FINISH);
+        inflateEnd(&stream);
+        require(result == Z_STREAM_END && stream.total_out == uLong(sheet.size()), "the sheet inflates");
+    };
+    inflate();
+    require(inflated == sheet, "the sheet inflates to itself");
+    Ratio ratio = compare({"read", [&] { return seconds(read); }}, {"inflate", [&] { return seconds(inflate); }});
+    ratio.detail += QString(", sheet %1 MB").arg(double(sheet.size()) / 1e6, 0, 'f', 1);
+    return ratio;
+}
+
+/// Applying the workbook's values to the items, against the same values written by bare, guarded UPDATEs.
+Ratio measureImportApply()
+{
+    Shop shop(scaled(100'000));
+    const QString path = shop.path("items.xlsx");
+    files::write(path, workbookFor(shop.items()));
+    const SourceTable source(workbook::readFile(path), {});
+    ColumnMapping mapping(ImportFields::read(shop.context()), shop.context().settings.registry());
+    mapping.setHeaders(source.headers());
+    const std::optional<ImportPlan> plan = mapping.plan();
+    require(plan && plan->values.size() == 5, "every column is mapped");
+
+    QStringList columns;
+    QStringList blanks;
+    for (const MappedColumn& mapped : plan->values) {
+        require(mapped.field.def.table.compare("zevVEL", Qt::CaseInsensitive) == 0, "the values are the attributes'");
+        columns << (mapped.field.def.column.isEmpty() ? mapped.field.def.name : mapped.field.def.column);
+        blanks << columns.last() + (mapped.field.def.type == FieldType::Boolean ? " = 0" : " = NULL");
+    }
+    BareSqlite bare(shop.databasePath());
+    // So that every row changes in every round.
+    const QString forget = "UPDATE zevVEL SET " + blanks.join(", ");
+    const QString select = "SELECT ItemID, " + columns.join(", ") + " FROM zevVEL ORDER BY ItemID";
+    const auto valuesNow = [&] {
+        std::vector<std::vector<sqlite3_value*>> rows;
+        const auto query = bare.prepare(select);
+        while (sqlite3_step(query.get()) == SQLITE_ROW) {
+            std::vector<sqlite3_value*>& row = rows.emplace_back();
+            for (int column = 0; column <= columns.size(); ++column)
+                row.push_back(sqlite3_value_dup(sqlite3_column_value(query.get(), column)));
+        }
+        return rows;
+    };
+    const auto release = [](std::vector<std::vector<sqlite3_value*>>& rows) {
+        for (const auto& row : rows)
+            std::ranges::for_each(row, sqlite3_value_free);
+    };
+
+    const int rowCount = source.recordCount();
+    const auto apply = [&] {
+        bare.execute(qUtf8Printable(forget));
+        ItemImport import(shop.context(), source, *plan);
+        return seconds([&] { require(import.apply([](int) {}).imported == rowCount, "every row is imported"); });
+    };
+    apply();
+    auto written = valuesNow();
+    require(int(written.size()) == rowCount, "every item has a row");
+
+    QStringList guards;
+    for (const QString& column : std::as_const(columns))
+        guards << column + " IS ?";
+    const QString update =
+        "UPDATE zevVEL SET " + columns.join(" = ?, ") + " = ? WHERE ItemID = ? AND " + guards.join(" AND ");
+    const auto updateBare = [&] {
+        bare.execute(qUtf8Printable(forget));
+        auto read = valuesNow();
+        const double time = seconds([&] {
+            bare.execute("BEGIN IMMEDIATE");
+            const auto statement = bare.prepare(update);
+            sqlite3_stmt* row = statement.get();
+            const int count = int(columns.size());
+            for (std::size_t item = 0; item < written.size(); ++item) {
+                for (int column = 0; column < count; ++column) {
+                    sqlite3_bind_value(row, column + 1, written[item][column + 1]);
+                    sqlite3_bind_value(row, count + column + 2, read[item][column + 1]);
+                }
+                sqlite3_bind_value(row, count + 1, read[item][0]);
+                sqlite3_step(row);
+                sqlite3_reset(row);
+                require(sqlite3_changes(bare.handle()) == 1, "the bare update finds its row");
+            }
+            bare.execute("COMMIT");
+        });
+        release(read);
+        return time;
+    };
+    Ratio ratio = compare({"apply", apply}, {"bare updates", updateBare});
+    release(written);
+    return ratio;
+}
+
 const Figure importFigure("import", [] { return compare(importOf(scaled(100'000)), importOf(scaled(10'000))); });
+const Figure importRead("import-read", measureImportRead);
+const Figure importApply("import-apply", measureImportApply);
 
 } // namespace
 } // namespace velmark::bench

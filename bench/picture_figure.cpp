@@ -4,6 +4,7 @@
 #include "pictures/formats/resample.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QRandomGenerator>
 
 #include <span>
@@ -42,11 +43,28 @@ QByteArray photograph()
 Ratio measurePicture()
 {
     const QByteArray file = photograph();
-    const auto fit = [&] { require(FitImageStreamToBox(file, 190, 200).value().width() == 190, "the preview fits"); };
-    const auto decode = [&] { require(!QImage::fromData(file).isNull(), "the photograph decodes"); };
+    constexpr QSize box(190, 200);
+    QSize fitted;
+    const auto fit = [&] {
+        const std::optional<QImage> preview = FitImageStreamToBox(file, box.width(), box.height());
+        require(preview && preview->width() == box.width(), "the preview fits");
+        fitted = preview->size();
+    };
+    fit();
+    // Qt's own decoder, told the size that the preview comes out at, so that both sides do the same work.
+    const auto decode = [&] {
+        QBuffer source;
+        source.setData(file);
+        QImageReader reader(&source, "jpeg");
+        reader.setScaledSize(fitted);
+        require(reader.read().size() == fitted, "the photograph decodes at the preview's size");
+    };
     Ratio ratio =
-        compare({"preview", [&] { return seconds(fit); }}, {"full decode", [&] { return seconds(decode); }}, 9);
-    ratio.detail += QString(", file %1 MB").arg(double(file.size()) / 1e6, 0, 'f', 1);
+        compare({"preview", [&] { return seconds(fit); }}, {"scaled decode", [&] { return seconds(decode); }}, 9);
+    ratio.detail += QString(", file %1 MB, %2 x %3")
+                        .arg(double(file.size()) / 1e6, 0, 'f', 1)
+                        .arg(fitted.width())
+                        .arg(fitted.height());
     return ratio;
 }
 

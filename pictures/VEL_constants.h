@@ -16,6 +16,11 @@ enum class TVELSourceFilename {
 /// What stored pictures are named after. "settings.ini" stores these numbers.
 enum class ImageNamingConvention { ItemLookupCode = 0, ItemDescription = 1, Filename = 2 };
 
+/// Who, in the POS's store, names a picture file.
+enum class PictureFileOwner { Nobody, ThisItem, AnotherItem };
+/// Tells who names the picture file of that bare name.
+using TPictureFileOwnerFunc = std::function<PictureFileOwner(const QString& name)>;
+
 /// Writes one trace line.
 using TDebugProc = std::function<void(const QString& message)>;
 

@@ -250,7 +250,8 @@ QString TfrmExtendedItemEditor::itemKey() const
     return (*m_items)[m_host.itemFields().primaryKey].asString();
 }
 
-QString TfrmExtendedItemEditor::getDestCopyFilename(const QString& sourceFile, TVELSourceFilename rule) const
+QString TfrmExtendedItemEditor::getDestCopyFilename(const QString& sourceFile, TVELSourceFilename rule,
+                                                    const TPictureFileOwnerFunc& ownerOf) const
 {
     const ItemEditorHost::ItemFields fields = m_host.itemFields();
     return destinationFileName(sourceFile, rule,
@@ -259,7 +260,8 @@ QString TfrmExtendedItemEditor::getDestCopyFilename(const QString& sourceFile, T
                                 .description = itemText(fields.description),
                                 .key = itemText(fields.primaryKey),
                                 .pictureCount = isGalleryActive() ? m_gallery->count() : 0,
-                                .directory = m_pictureDirectory.path});
+                                .directory = m_pictureDirectory.path,
+                                .ownerOf = ownerOf});
 }
 
 // The picture directory

@@ -67,7 +67,8 @@ private:
     bool canTakePicture() const;
     QString itemText(const QString& fieldName) const;
     QString itemKey() const;
-    QString getDestCopyFilename(const QString& sourceFile, TVELSourceFilename rule) const;
+    QString getDestCopyFilename(const QString& sourceFile, TVELSourceFilename rule,
+                                const TPictureFileOwnerFunc& ownerOf) const;
 
     void refreshPicturePath();
     void showPicturePath();

@@ -39,13 +39,17 @@ QString nameFromItem(const PictureNaming& naming)
     return naming.pictureCount > 0 ? name + '-' + QString::number(naming.pictureCount) : name;
 }
 
-QString shortened(const QString& name, const QDir& directory)
+/// The first of name1.ext, name2.ext and so on, cut to fit, that no other item names and that is either this item's
+/// or no file yet.
+QString numbered(const QString& name, const QDir& directory, const TPictureFileOwnerFunc& ownerOf)
 {
-    const QString extension = extensionOf(name).left(maxNameLength - counterRoom);
-    const QString base = name.left(maxNameLength - counterRoom - extension.size());
+    const QString fullExtension = extensionOf(name);
+    const QString extension = fullExtension.left(maxNameLength - counterRoom);
+    const QString base = name.chopped(fullExtension.size()).left(maxNameLength - counterRoom - extension.size());
     for (int counter = 1;; ++counter) {
         const QString candidate = base + QString::number(counter) + extension;
-        if (!directory.exists(candidate))
+        const PictureFileOwner owner = ownerOf(candidate);
+        if (owner == PictureFileOwner::ThisItem || (owner == PictureFileOwner::Nobody && !directory.exists(candidate)))
             return candidate;
     }
 }
@@ -59,7 +63,12 @@ QString destinationFileName(const QString& sourceFile, TVELSourceFilename rule, 
                            || (rule == velAllowSourceFilename && naming.convention == ImageNamingConvention::Filename);
     const QString sourceName = QFileInfo(sourceFile).fileName();
     const QString name = keepsName ? sourceName : nameFromItem(naming) + extensionOf(sourceName).toLower();
-    return name.size() <= maxNameLength ? name : shortened(name, naming.directory);
+    const TPictureFileOwnerFunc ownerOf =
+        naming.ownerOf ? naming.ownerOf : [](const QString&) { return PictureFileOwner::Nobody; };
+    // A file that no item names may be replaced, as it always was; only a numbered name must be new.
+    if (name.size() <= maxNameLength && ownerOf(name) != PictureFileOwner::AnotherItem)
+        return name;
+    return numbered(name, naming.directory, ownerOf);
 }
 
 } // namespace velmark

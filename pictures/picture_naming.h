@@ -13,11 +13,14 @@ struct PictureNaming
     QString key;
     /// How many pictures the item already shows in its gallery.
     int pictureCount = 0;
-    /// The picture directory, in which a shortened name must be free.
+    /// The picture directory, in which a numbered name must be free.
     QString directory;
+    /// Without it, nobody names any file.
+    TPictureFileOwnerFunc ownerOf;
 };
 
-/// The bare file name, of at most 50 characters, under which a picture from `sourceFile` is stored.
+/// The bare file name, of at most 50 characters, under which a picture from `sourceFile` is stored. It is never one
+/// that another item names: such a name, like one that is too long, gives way to a numbered one.
 QString destinationFileName(const QString& sourceFile, TVELSourceFilename rule, const PictureNaming& naming);
 
 } // namespace velmark

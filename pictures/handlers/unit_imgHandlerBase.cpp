@@ -4,6 +4,7 @@
 #include "pictures/formats/picture_formats.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "platform/system/names.h"
 #include "platform/ui/data_editors.h"
 #include "platform/ui/prompt.h"
 
@@ -61,9 +62,16 @@ QString TimgHandlerBase::getChecksumFromStream(const QByteArray& data)
     return QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex().toUpper();
 }
 
-QString TimgHandlerBase::GetDestCopyFilename(const QString& sourceFile, TVELSourceFilename rule) const
+QString TimgHandlerBase::GetDestCopyFilename(const QString& sourceFile, TVELSourceFilename rule,
+                                             const TPictureFileOwnerFunc& ownerOf) const
 {
-    return m_getDestCopyFilename(sourceFile, rule);
+    const auto tracedOwnerOf = [&](const QString& name) {
+        const PictureFileOwner owner = ownerOf ? ownerOf(name) : PictureFileOwner::Nobody;
+        if (owner == PictureFileOwner::AnotherItem)
+            DebugLog("Not replacing " + name + ", which is another item's picture");
+        return owner;
+    };
+    return m_getDestCopyFilename(sourceFile, rule, tracedOwnerOf);
 }
 
 DataSet& TimgHandlerBase::Dataset() const
@@ -97,6 +105,67 @@ bool TimgHandlerBase::beginGetPictures() const
     if (Dataset().isEmpty())
         DebugLog("getPictures: ds record count is zero! aborting..");
     return !Dataset().isEmpty();
+}
+
+PictureFileOwner TimgHandlerBase::ownerByItemField(const QString& fieldName,
+                                                   const std::function<bool(const QVariant&)>& matches,
+                                                   const QString& condition, const Parameters& parameters) const
+{
+    const DataSet& items = Dataset();
+    const Field& field = items[fieldName];
+    for (int position = 0; position < items.recordCount(); ++position) {
+        if (position != items.position() && matches(items.record(position).value(field)))
+            return PictureFileOwner::AnotherItem;
+    }
+    if (anotherItemsRowHolds(field, condition, parameters))
+        return PictureFileOwner::AnotherItem;
+    return matches(field.value()) ? PictureFileOwner::ThisItem : PictureFileOwner::Nobody;
+}
+
+/// Items that are not loaded, and rows that others have changed since, are only in the database.
+bool TimgHandlerBase::anotherItemsRowHolds(const Field& field, const QString& condition, Parameters parameters) const
+{
+    const QString& table = field.def().table;
+    const std::optional<TableKey> key = table.isEmpty() ? std::nullopt : keyOf(table);
+    if (!key) {
+        DebugLog("No key of the table of " + field.name() + " is loaded, so only the loaded items are looked at");
+        return false;
+    }
+    const Dialect& dialect = connection().driver().dialect();
+    QStringList currentItem;
+    for (const TableKey::Part& part : key->parts) {
+        const QString parameter = "key" + QString::number(currentItem.size());
+        currentItem << dialect.quoted(part.column) + "=:" + parameter;
+        parameters.insert(parameter, Dataset()[part.field].value());
+    }
+    const QString column = field.def().column.isEmpty() ? field.name() : field.def().column;
+    const QString sql =
+        QString("SELECT COUNT(*) FROM %1 WHERE (%2) AND NOT (%3)")
+            .arg(dialect.quoted(table), condition.arg(dialect.quoted(column)), currentItem.join(" AND "));
+    return connection().scalar(sql, parameters).toInt() > 0;
+}
+
+/// The key that the item list states for the table, else the table's own when the list loads it.
+std::optional<TableKey> TimgHandlerBase::keyOf(const QString& table) const
+{
+    const DataSet& items = Dataset();
+    for (const TableKey& key : items.statedKeys()) {
+        if (names::same(key.table, table))
+            return key;
+    }
+    TableKey own{table, {}};
+    for (const QString& column : connection().driver().keyColumns(table)) {
+        const Field* loaded = nullptr;
+        for (int index = 0; index < items.fieldCount() && !loaded; ++index) {
+            const FieldDef& def = items.field(index).def();
+            if (names::same(def.table, table) && names::same(def.column.isEmpty() ? def.name : def.column, column))
+                loaded = &items.field(index);
+        }
+        if (!loaded)
+            return std::nullopt;
+        own.parts.push_back({column, loaded->name()});
+    }
+    return own.parts.empty() ? std::nullopt : std::optional(own);
 }
 
 QString TimgHandlerBase::escapeString(const QString& text) const
@@ -135,9 +204,10 @@ QString TimgHandlerBase::pathInPictureDirectory(const QString& storedName) const
     return name == ".." || name.startsWith("../") ? QString() : m_pictureDirectory + name;
 }
 
-std::optional<QString> TimgHandlerBase::placeInPictureDirectory(const QString& fileName, TVELSourceFilename rule) const
+std::optional<QString> TimgHandlerBase::placeInPictureDirectory(const QString& fileName, TVELSourceFilename rule,
+                                                                const TPictureFileOwnerFunc& ownerOf) const
 {
-    const QString destName = GetDestCopyFilename(fileName, rule);
+    const QString destName = GetDestCopyFilename(fileName, rule, ownerOf);
     DebugLog("Setting product picture from: " + fileName);
     DebugLog("Dest Filename if a file copy is required will be: " + destName);
 

@@ -25,8 +25,9 @@ struct TPhotoInfo
 /// Takes one stored picture, and returns its index in the receiver or -1 when it was not added.
 using TLoadPictureCallback =
     std::function<int(const QString& fileName, const QByteArray& fileData, const TPhotoInfo& info)>;
-/// The bare file name under which a picture from that file is stored.
-using TGetDestCopyFilenameProc = std::function<QString(const QString& sourceFile, TVELSourceFilename rule)>;
+/// The bare file name under which a picture from that file is stored, which must not be one that another item names.
+using TGetDestCopyFilenameProc =
+    std::function<QString(const QString& sourceFile, TVELSourceFilename rule, const TPictureFileOwnerFunc& ownerOf)>;
 
 /// The last part of a path that may have been stored on any system.
 QString bareFileName(const QString& path);
@@ -82,7 +83,9 @@ public:
     /// The MD5 as 32 upper-case hexadecimal digits.
     static QString getChecksumFromStream(const QByteArray& data);
     void DebugLog(const QString& message) const { m_host.DebugLog(message); }
-    QString GetDestCopyFilename(const QString& sourceFile, TVELSourceFilename rule) const;
+    /// Without `ownerOf`, nobody names any file.
+    QString GetDestCopyFilename(const QString& sourceFile, TVELSourceFilename rule,
+                                const TPictureFileOwnerFunc& ownerOf = {}) const;
 
 protected:
     ItemEditorHost& host() const { return m_host; }
@@ -96,6 +99,11 @@ protected:
     bool pictureKeyChanged(const QString& key);
     /// False when there is no item whose pictures could be listed.
     bool beginGetPictures() const;
+    /// Who holds a value of the item field that `matches` accepts: another item, among the loaded rows with their
+    /// pending edits or in the database, else the current item, else nobody. `condition` is the same test in SQL, with
+    /// %1 for the column.
+    PictureFileOwner ownerByItemField(const QString& fieldName, const std::function<bool(const QVariant&)>& matches,
+                                      const QString& condition, const Parameters& parameters = {}) const;
 
     Connection& connection() const { return Dataset().connection(); }
     /// The text as an SQL literal.
@@ -110,8 +118,10 @@ protected:
 
     /// Where a name from the database lies in the picture directory; empty when it leads out of it.
     QString pathInPictureDirectory(const QString& storedName) const;
-    /// Copies the file there unless it already is. Returns its name in the directory, or nothing when the copy failed.
-    std::optional<QString> placeInPictureDirectory(const QString& fileName, TVELSourceFilename rule) const;
+    /// Copies the file there unless it already is, never onto a file that `ownerOf` says is another item's. Returns
+    /// its name in the directory, or nothing when the copy failed.
+    std::optional<QString> placeInPictureDirectory(const QString& fileName, TVELSourceFilename rule,
+                                                   const TPictureFileOwnerFunc& ownerOf) const;
     /// Nothing when there is no such file, and empty when it cannot be read.
     std::optional<QByteArray> readPictureFile(const QString& path) const;
     /// Copies the file, replacing even a protected one. A failure is shown and leaves that one's content as it was.
@@ -119,6 +129,8 @@ protected:
     static void showDeleteFailure(const QString& reason);
 
 private:
+    bool anotherItemsRowHolds(const Field& field, const QString& condition, Parameters parameters) const;
+    std::optional<TableKey> keyOf(const QString& table) const;
     QString askForPictureFile() const;
     bool liesInPictureDirectory(const QString& fileName) const;
     void removeReadOnly(const QString& fileName) const;

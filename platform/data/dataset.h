@@ -75,6 +75,8 @@ public:
     /// States a table's key; without it the table's own is looked for among the fields. The first key also tells the
     /// dataset's rows apart.
     void defineKey(const TableKey& key);
+    /// The keys that defineKey() stated, in their order.
+    const std::vector<TableKey>& statedKeys() const { return m_keys; }
     void clearDefinitions();
 
     void open();

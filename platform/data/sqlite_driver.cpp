@@ -2,6 +2,7 @@
 
 #include "platform/data/database_error.h"
 #include "platform/data/values.h"
+#include "platform/system/files.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -95,6 +96,8 @@ private:
 
     // A name in double quotes that is no column would silently be taken for a string.
     Dialect m_dialect{.openQuote = '`', .closeQuote = '`', .lastKeyQuery = "SELECT last_insert_rowid()"};
+    // Outlives the handle: nothing else in the process may open the files while SQLite holds locks on them.
+    std::optional<files::Reservation> m_files;
     DatabaseHandle m_database{nullptr, sqlite3_close_v2};
     std::chrono::seconds m_timeout{};
     std::optional<QDeadlineTimer> m_statementDeadline;
@@ -136,6 +139,10 @@ SqliteDriver::SqliteDriver(const QString& path)
     if (path.isEmpty())
         throw DatabaseError(Kind::Other, "The connection string names no SQLite file in its Data Source.");
 
+    // SQLite would take a log or journal for a database of its own, and drop the locks of the one it belongs to.
+    if (files::reservation(path) == files::Reserved::Companion)
+        throw DatabaseError(Kind::Other, QString("%1 cannot be opened: It belongs to the open database.").arg(path));
+
     sqlite3* database = nullptr;
     const int code =
         sqlite3_open_v2(path.toUtf8().constData(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -158,6 +165,8 @@ SqliteDriver::SqliteDriver(const QString& path)
     } catch (const DatabaseError& error) {
         throw DatabaseError(error.kind(), QString("%1 cannot be opened: %2").arg(path, error.message()));
     }
+    m_files.emplace(QString::fromUtf8(sqlite3_db_filename(database, "main")), QStringList{"-wal", "-shm", "-journal"},
+                    "the open database");
 }
 
 std::unique_ptr<Statement> SqliteDriver::prepare(const QString& sql, std::chrono::seconds timeout)

@@ -40,5 +40,30 @@ TEST(PictureNaming, AShortenedNameIsFreeInThePictureDirectory)
     EXPECT_EQ(nameFor(56), QString(42, 'x') + "2.jpg");
 }
 
+TEST(PictureNaming, ANameThatAnotherItemHoldsGivesWayToANumberedOne)
+{
+    using enum PictureFileOwner;
+    const Sandbox sandbox;
+    for (const char* name : {"anvil.jpg", "anvil1.jpg", "anvil3.jpg"})
+        files::write(sandbox.path("home/") + name, "a picture");
+    const QString longName = QString(50, 'x');
+    const std::pair<QMap<QString, PictureFileOwner>, QString> cases[] = {
+        {{}, "anvil.jpg"},
+        {{{"anvil.jpg", ThisItem}}, "anvil.jpg"},
+        {{{"anvil.jpg", AnotherItem}}, "anvil2.jpg"},
+        {{{"anvil.jpg", AnotherItem}, {"anvil2.jpg", AnotherItem}}, "anvil4.jpg"},
+        {{{"anvil.jpg", AnotherItem}, {"anvil2.jpg", AnotherItem}, {"anvil3.jpg", ThisItem}}, "anvil3.jpg"},
+        {{{"anvil.jpg", AnotherItem}, {"anvil1.jpg", ThisItem}}, "anvil1.jpg"},
+        {{{longName.left(42) + "1.jpg", AnotherItem}}, longName.left(42) + "2.jpg"},
+    };
+    for (const auto& [owners, expected] : cases) {
+        const PictureNaming naming{.description = expected.startsWith('x') ? longName : "Anvil",
+                                   .directory = sandbox.path("home"),
+                                   .ownerOf = [&](const QString& name) { return owners.value(name, Nobody); }};
+        EXPECT_EQ(destinationFileName("a.jpg", velAllowSourceFilename, naming), expected)
+            << owners.keys().join(", ").toStdString();
+    }
+}
+
 } // namespace
 } // namespace velmark::test

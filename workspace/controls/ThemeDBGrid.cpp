@@ -274,6 +274,34 @@ void TThemeDBGrid::resizeEvent(QResizeEvent* event)
     emit resized();
 }
 
+void TThemeDBGrid::focusInEvent(QFocusEvent* event)
+{
+    changeFocus([&] { QTableView::focusInEvent(event); });
+}
+
+void TThemeDBGrid::focusOutEvent(QFocusEvent* event)
+{
+    changeFocus([&] { QTableView::focusOutEvent(event); });
+}
+
+/// Qt repaints the whole view, and so every cell, when it gains or loses the focus, as an editor opens or closes. Of
+/// the cells only the current one shows the focus; of the rest, at most the frame does.
+void TThemeDBGrid::changeFocus(const std::function<void()>& handle)
+{
+    // Not setUpdatesEnabled(), which repaints everything when it is switched back on.
+    const std::array<QWidget*, 2> painted{this, viewport()};
+    std::array<bool, 2> wasDisabled{};
+    for (std::size_t index = 0; index < painted.size(); ++index) {
+        wasDisabled[index] = painted[index]->testAttribute(Qt::WA_UpdatesDisabled);
+        painted[index]->setAttribute(Qt::WA_UpdatesDisabled);
+    }
+    handle();
+    for (std::size_t index = 0; index < painted.size(); ++index)
+        painted[index]->setAttribute(Qt::WA_UpdatesDisabled, wasDisabled[index]);
+    update(QRegion(rect()).subtracted(contentsRect()));
+    update(currentIndex());
+}
+
 bool TThemeDBGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == horizontalHeader()->viewport()) {

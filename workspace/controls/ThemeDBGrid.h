@@ -66,6 +66,8 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -73,6 +75,7 @@ private:
     void sectionMoved(int from, int to);
     void applyColumnShares();
     void applySortArrow();
+    void changeFocus(const std::function<void()>& handle);
 
     DataSetModel* m_model;
     QList<double> m_shares;

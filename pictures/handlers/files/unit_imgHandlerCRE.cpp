@@ -60,8 +60,9 @@ bool TimgHandlerCRE::setProductPictureByFilename(const QString& fileName, TVELSo
     DebugLog("Setting product picture from: " + fileName);
     const QString item = itemNumber();
     const bool needsCopy = rule == TVELSourceFilename::velForbidSourceFilename;
-    const QString destName = needsCopy ? GetDestCopyFilename(fileName, rule) : QString();
-    const QString location = QDir::toNativeSeparators(needsCopy ? POSPictureDirectory() + destName : fileName);
+    const auto ownerOfName = [&](const QString& name) { return ownerOf(item, locationInPictureDirectory(name)); };
+    const QString destName = needsCopy ? GetDestCopyFilename(fileName, rule, ownerOfName) : QString();
+    const QString location = needsCopy ? locationInPictureDirectory(destName) : QDir::toNativeSeparators(fileName);
 
     if (!confirmUniqueFilename(location))
         return false;
@@ -78,13 +79,14 @@ void TimgHandlerCRE::storePrimary(const QString& item, const QString& location)
     // Half a swap would leave the item with two primary pictures, or none.
     Transaction transaction(connection());
     const std::vector<ImageRow> rows = imageRows(buildImageSQL(item));
-    if (rows.empty()) {
+    auto chosen = std::ranges::find_if(
+        rows, [&](const ImageRow& row) { return row.location.compare(location, folders::pathCaseSensitivity()) == 0; });
+    if (chosen == rows.end()) // After the main picture was deleted, no gallery row gives its picture up.
+        chosen = std::ranges::find(rows, primaryPosition, &ImageRow::position);
+    if (chosen == rows.end()) {
         connection().execute(buildInsertSQL(item, {getNextImageID(), primaryPosition, location}));
     } else {
-        const auto known = std::ranges::find_if(rows, [&](const ImageRow& row) {
-            return row.location.compare(location, folders::pathCaseSensitivity()) == 0;
-        });
-        const ImageRow& row = known != rows.end() ? *known : rows.front();
+        const ImageRow& row = *chosen;
         if (row.position > primaryPosition) {
             connection().execute(QString("UPDATE Inventory_Image SET Position=%1 WHERE %2 AND Position=0")
                                      .arg(QString::number(row.position), ofItem(item)));
@@ -144,6 +146,23 @@ bool TimgHandlerCRE::deleteImage(const TPhotoInfo& info)
     DebugLog("deleteImage: YES! (successful).");
     DebugLog("deleteImage: end");
     return true;
+}
+
+QString TimgHandlerCRE::locationInPictureDirectory(const QString& name) const
+{
+    return QDir::toNativeSeparators(POSPictureDirectory() + name);
+}
+
+/// Any row of another item, or of this item in another store, makes the file another item's.
+PictureFileOwner TimgHandlerCRE::ownerOf(const QString& item, const QString& location) const
+{
+    const QString sql = QString("SELECT MAX(CASE WHEN %1 THEN 0 ELSE 1 END) FROM Inventory_Image WHERE "
+                                "UPPER(ImageLocation)=UPPER(%2)")
+                            .arg(ofItem(item), quoted(location));
+    const QVariant others = connection().scalar(sql);
+    if (!others.isValid())
+        return PictureFileOwner::Nobody;
+    return others.toInt() > 0 ? PictureFileOwner::AnotherItem : PictureFileOwner::ThisItem;
 }
 
 QString TimgHandlerCRE::itemNumber() const

@@ -29,6 +29,8 @@ private:
 
     QString itemNumber() const;
     QString ofItem(const QString& item) const;
+    QString locationInPictureDirectory(const QString& name) const;
+    PictureFileOwner ownerOf(const QString& item, const QString& location) const;
     QString buildImageSQL(const QString& item, const QString& location = {}) const;
     std::vector<ImageRow> imageRows(const QString& sql) const;
     QString buildInsertSQL(const QString& item, const ImageRow& row) const;

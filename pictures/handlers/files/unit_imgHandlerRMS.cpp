@@ -25,7 +25,8 @@ bool TimgHandlerRMS::setProductPictureByFilename(const QString& fileName, TVELSo
 {
     if (Dataset().isEmpty())
         return false;
-    const std::optional<QString> destName = placeInPictureDirectory(fileName, rule);
+    const std::optional<QString> destName =
+        placeInPictureDirectory(fileName, rule, [this](const QString& name) { return ownerOf(name); });
     if (!destName) {
         DebugLog("FAILURE result code is being returned from file copy!");
         return false;
@@ -41,6 +42,12 @@ bool TimgHandlerRMS::setProductPictureByFilename(const QString& fileName, TVELSo
 QString TimgHandlerRMS::selectNewPicture(const QString& initialDirectory)
 {
     return selectPictureFile(initialDirectory, bareFileName(pictureName()));
+}
+
+PictureFileOwner TimgHandlerRMS::ownerOf(const QString& name) const
+{
+    const auto names = [&](const QVariant& value) { return value.toString().compare(name, Qt::CaseInsensitive) == 0; };
+    return ownerByItemField(pictureField, names, "UPPER(%1)=UPPER(:name)", {{"name", name}});
 }
 
 QString TimgHandlerRMS::pictureName() const

@@ -16,6 +16,7 @@ public:
     QString selectNewPicture(const QString& initialDirectory) override;
 
 private:
+    PictureFileOwner ownerOf(const QString& name) const;
     QString pictureName() const;
 };
 

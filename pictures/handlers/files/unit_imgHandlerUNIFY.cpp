@@ -49,12 +49,32 @@ bool TimgHandlerUNIFY::setProductPictureByFilename(const QString& fileName, TVEL
     if (Dataset().isEmpty())
         return false;
     Reset();
-    const std::optional<QString> name = placeInPictureDirectory(fileName, rule);
+    const std::optional<QString> name =
+        placeInPictureDirectory(fileName, rule, [this](const QString& candidate) { return ownerOf(candidate); });
     if (!name)
         return false;
     postItemField(photoField, registerPicture(*name));
     DebugLog("Set Product Picture Name: " + *name);
     return true;
+}
+
+/// Items name a file through the rows of its name, which registerPicture() would use again.
+PictureFileOwner TimgHandlerUNIFY::ownerOf(const QString& name) const
+{
+    DataSet rows = createDataSet("SELECT ID FROM Brisklane_Images WHERE UPPER(Filename)=UPPER(:name)");
+    rows.setParameter("name", name);
+    rows.open();
+    QSet<qint64> ids;
+    QStringList listed;
+    for (const Record& row : rows.records()) {
+        const qint64 id = row.value("ID").toLongLong();
+        ids.insert(id);
+        listed << QString::number(id);
+    }
+    if (ids.isEmpty())
+        return PictureFileOwner::Nobody;
+    const auto names = [&](const QVariant& value) { return ids.contains(value.toLongLong()); };
+    return ownerByItemField(photoField, names, "%1 IN (" + listed.join(", ") + ')');
 }
 
 /// Returns the ID of the file's row, which is made unless there is one of that name in any case.

@@ -16,6 +16,7 @@ public:
     bool setProductPictureByFilename(const QString& fileName, TVELSourceFilename rule) override;
 
 private:
+    PictureFileOwner ownerOf(const QString& name) const;
     qint64 registerPicture(const QString& name) const;
 };
 

@@ -79,9 +79,17 @@ int SysFiveBlobStore::writePicture(int itemId, std::optional<int> key, const QSt
                                    const QByteArray& jpeg) const
 {
     Transaction transaction(m_connection);
+    std::optional<int> sharedIndex;
+    if (key && isShared(*key)) {
+        sharedIndex = linkIndex(itemId, *key); // The new file takes the shared one's place among the item's pictures.
+        deleteImageByBlobID(itemId, *key);
+        key.reset();
+    }
     const int written = writeChunkedBlob(key, {.kind = RowKind::File, .fileName = storedFileName}, jpeg);
-    if (!key)
-        writeHead({}, {.kind = RowKind::Link, .recordNo = itemId, .link = written, .index = getNextImageIndex(itemId)});
+    if (!key) {
+        const int index = sharedIndex ? *sharedIndex : getNextImageIndex(itemId);
+        writeHead({}, {.kind = RowKind::Link, .recordNo = itemId, .link = written, .index = index});
+    }
     transaction.commit();
     return written;
 }
@@ -90,7 +98,7 @@ void SysFiveBlobStore::writePrimaryPicture(int itemId, const QString& storedFile
 {
     Transaction transaction(m_connection);
     std::optional<int> key = primaryPicture(itemId);
-    if (key && countImageLinks(*key) > 1) {
+    if (key && isShared(*key)) {
         deleteImageByBlobID(itemId, *key);
         key.reset();
     }
@@ -115,6 +123,18 @@ int SysFiveBlobStore::countImageLinks(int key) const
 {
     const QString sql = "SELECT COUNT(BlobHeadUnique) as c FROM BlobHead WHERE Link=%1 AND FileNo=7";
     return m_connection.scalar(sql.arg(key)).toInt();
+}
+
+/// Other links may be other items', whose pictures must not change with this item's.
+bool SysFiveBlobStore::isShared(int key) const
+{
+    return countImageLinks(key) > 1;
+}
+
+int SysFiveBlobStore::linkIndex(int itemId, int key) const
+{
+    const QString sql = R"(SELECT MIN("Index") FROM BlobHead WHERE FileNo=7 AND RecordNo=%1 AND Link=%2)";
+    return m_connection.scalar(sql.arg(itemId).arg(key)).toInt();
 }
 
 /// 0 while the item has no primary picture.

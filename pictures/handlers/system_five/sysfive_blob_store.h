@@ -23,7 +23,8 @@ public:
     std::optional<int> pictureNamed(int itemId, const QString& dataFileName) const;
     QByteArray loadChunkedBlobs(int key) const;
 
-    /// Replaces that file's content or, without a key, makes a file and links it to the item. Returns its key.
+    /// Replaces that file's content or, without a key or when the file is shared, makes a file and links it to the
+    /// item. Returns its key.
     int writePicture(int itemId, std::optional<int> key, const QString& storedFileName, const QByteArray& jpeg) const;
     /// A primary picture that is also linked elsewhere is left to those links.
     void writePrimaryPicture(int itemId, const QString& storedFileName, const QByteArray& jpeg) const;
@@ -41,6 +42,8 @@ private:
     int writeChunkedBlob(std::optional<int> key, Head head, const QByteArray& content) const;
     void deleteChunks(int key) const;
     int countImageLinks(int key) const;
+    bool isShared(int key) const;
+    int linkIndex(int itemId, int key) const;
     int getNextImageIndex(int itemId) const;
 
     Connection& m_connection;

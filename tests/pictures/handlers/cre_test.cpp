@@ -93,6 +93,31 @@ TEST_F(CrePictures, ANewPrimaryTakesOverTheRowAndOnlyADownloadIsCopied)
     EXPECT_EQ(stored().size(), 1);
 }
 
+TEST_F(CrePictures, ADownloadNeverReplacesAnotherItemsFile)
+{
+    database.execute("UPDATE Inventory SET Description = 'Oak Chair'");
+    Reload();
+    EXPECT_TRUE(panel->setItemPicture(blue, velForbidSourceFilename));
+    items.next();
+    EXPECT_TRUE(panel->setItemPicture(red, velForbidSourceFilename));
+    EXPECT_TRUE(panel->setItemPicture(green, velForbidSourceFilename));
+    EXPECT_EQ(stored(), QStringList({"8|0|pictures/oak-chair.jpg", "9|0|pictures/oak-chair1.jpg"}));
+    EXPECT_EQ(files::read(pictureDirectory() + "oak-chair.jpg"), files::read(blue));
+    EXPECT_EQ(files::read(pictureDirectory() + "oak-chair1.jpg"), files::read(green));
+}
+
+TEST_F(CrePictures, ANewPrimaryAfterTheOldOneWasDeletedTakesNoGalleryPicture)
+{
+    addThree();
+    deleteFromGallery(0);
+    showTab("Properties");
+    user.expectChoice(pictureFile("white.jpg", Qt::white));
+    clickPicture();
+    EXPECT_EQ(stored(), QStringList({"9|1|it's green.jpg", "10|2|blue.jpg", "11|0|white.jpg"}));
+    showTab("Images");
+    EXPECT_EQ(galleryColours(), QStringList({"white", "green", "blue"}));
+}
+
 TEST_F(CrePictures, AFileNameInUseElsewhereNeedsConsent)
 {
     const QString clashing = pictureFile("a_b.jpg", Qt::red);

@@ -90,6 +90,21 @@ TEST_F(SystemFive, ASharedPictureStaysWithTheOtherItems)
     EXPECT_EQ(pictureAfterRefresh(), "red");
 }
 
+TEST_F(SystemFive, AFurtherPictureOfASharedNameGetsAFileOfItsOwn)
+{
+    choosePicture(red);
+    addToGallery({blue});
+    const QString name = database.scalar("SELECT DataFileName FROM BlobHead WHERE BlobHeadUnique = 3").toString();
+    database.execute("INSERT INTO BlobHead (FileNo, RecordNo, Link, [Index], DateCreated, TimeCreated) "
+                     "VALUES (7, 12, 3, 0, '', '')");
+    addToGallery({pictureFile(name, Qt::green)});
+    waitForRefresh();
+    EXPECT_EQ(galleryColours(), QStringList({"red", "green"}));
+    EXPECT_EQ(heads(), QStringList({"1|0|0|0|0", "2|7|11|1|0", "3|0|0|0|0", "5|7|12|3|0", "6|0|0|0|0", "7|7|11|6|1"}));
+    items.next();
+    EXPECT_EQ(pictureAfterRefresh(), "blue");
+}
+
 TEST_F(SystemFive, AWriteThatFailsHalfWayIsUndone)
 {
     choosePicture(red);

@@ -46,6 +46,21 @@ TEST_F(UnifyPictures, AreCopiedRegisteredOnceAndShown)
     EXPECT_EQ(database.rows("SELECT PhotoID FROM Item"), QStringList({"101", "102"}));
 }
 
+TEST_F(UnifyPictures, TwoItemsOfOneDescriptionKeepTheirOwnFiles)
+{
+    run({"UPDATE Item SET Description = 'Oak Chair'"});
+    Reload();
+    choosePicture(red);
+    items.next();
+    choosePicture(green);
+    EXPECT_EQ(pictureAfterRefresh(), "green");
+    items.prior();
+    EXPECT_EQ(pictureAfterRefresh(), "red");
+    EXPECT_EQ(registered(), QStringList({"101|oak-chair.jpg|~/oak-chair.jpg", "102|oak-chair1.jpg|~/oak-chair1.jpg"}));
+    items.updateBatch();
+    EXPECT_EQ(database.rows("SELECT PhotoID FROM Item"), QStringList({"101", "102"}));
+}
+
 TEST_F(UnifyPictures, AFailedCopyOrAnUnnumberedRowChangesNothing)
 {
     run({"DROP TRIGGER numbering"});

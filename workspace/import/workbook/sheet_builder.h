@@ -38,6 +38,20 @@ public:
     void addBoolean(const Place& place, bool value);
     void addError(const Place& place, QString name);
 
+    /// What has been added so far, to go back to.
+    struct Mark
+    {
+        std::size_t cellCount = 0;
+        qint64 memoryLeft = 0;
+    };
+    Mark mark() const { return {m_cells.size(), m_memoryLeft}; }
+    /// Forgets the cells added since, and the memory they took.
+    void rollBack(const Mark& mark)
+    {
+        m_cells.resize(mark.cellCount);
+        m_memoryLeft = mark.memoryLeft;
+    }
+
     /// Counts memory that a reader keeps for itself against the limit.
     void charge(qint64 bytes);
     Sheet finish() { return Sheet(std::move(m_cells)); }

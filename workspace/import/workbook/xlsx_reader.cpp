@@ -3,6 +3,7 @@
 #include "workspace/import/workbook/failures.h"
 #include "workspace/import/workbook/sheet_builder.h"
 #include "workspace/import/workbook/xml_part.h"
+#include "workspace/import/workbook/xml_scanner.h"
 
 #include <QUrl>
 
@@ -112,7 +113,8 @@ QString unescaped(const QString& text)
 }
 
 /// A plain text, or the runs of a rich one; pronunciation hints are left out.
-QString readString(XmlPart& xml)
+template <typename Xml>
+QString readString(Xml& xml)
 {
     QString text;
     xml.forEachChild([&] {
@@ -200,16 +202,17 @@ void addValue(const Place& place, QStringView type, const QString& value, SheetB
     }
 }
 
-/// `place` comes as that of the cell before, which a cell without a reference follows.
-void readCell(XmlPart& xml, Place& place, SheetBuilder& builder)
+/// `place` comes as that of the cell before, which a cell without a reference follows. The views must last until the
+/// cell is read.
+template <typename Xml>
+void readCell(Xml& xml, QStringView reference, QStringView style, QStringView type, Place& place, SheetBuilder& builder)
 {
-    if (const QStringView reference = xml.attribute(u"r"); reference.isEmpty())
+    if (reference.isEmpty())
         ++place.column;
     else
         parseReference(reference, place);
-    place.style = xml.attribute(u"s").toInt();
+    place.style = style.toInt();
     place.isFormula = false;
-    const QString type = xml.attribute(u"t").toString();
 
     QString value;
     std::optional<QString> inlineText;
@@ -235,10 +238,62 @@ void readWorksheet(XmlPart xml, SheetBuilder& builder)
             const QStringView number = xml.attribute(u"r");
             place.row = number.isEmpty() ? place.row + 1 : parseIndex(number) - 1;
             place.column = -1;
-            xml.forEachChild(u"c", [&] { readCell(xml, place, builder); });
+            xml.forEachChild(u"c", [&] {
+                const QString type = xml.attribute(u"t").toString();
+                readCell(xml, xml.attribute(u"r"), xml.attribute(u"s"), type, place, builder);
+            });
         });
     });
     xml.finish();
+}
+
+/// An attribute of the scanner's as text, without allocating.
+class Latin1Text
+{
+public:
+    explicit Latin1Text(QByteArrayView bytes)
+    {
+        if (bytes.size() > longest)
+            throw XmlScanner::GiveUp();
+        std::copy(bytes.begin(), bytes.end(), m_text.begin());
+        m_size = bytes.size();
+    }
+
+    QStringView view() const { return {m_text.data(), m_size}; }
+
+private:
+    static constexpr qsizetype longest = 32;
+    std::array<char16_t, longest> m_text{};
+    qsizetype m_size = 0;
+};
+
+/// The same as readWorksheet(), for the plain XML that spreadsheet programs write. False, with nothing added, when the
+/// sheet is not of that kind.
+bool scanWorksheet(Member member, SheetBuilder& builder)
+{
+    const SheetBuilder::Mark mark = builder.mark();
+    try {
+        XmlScanner xml(std::move(member));
+        Place place{.row = -1};
+        xml.forEachChild(u"sheetData", [&] {
+            xml.forEachChild(u"row", [&] {
+                const Latin1Text number(xml.attribute("r"));
+                place.row = number.view().isEmpty() ? place.row + 1 : parseIndex(number.view()) - 1;
+                place.column = -1;
+                xml.forEachChild(u"c", [&] {
+                    const Latin1Text reference(xml.attribute("r"));
+                    const Latin1Text style(xml.attribute("s"));
+                    const Latin1Text type(xml.attribute("t"));
+                    readCell(xml, reference.view(), style.view(), type.view(), place, builder);
+                });
+            });
+        });
+        xml.finish();
+        return true;
+    } catch (const XmlScanner::GiveUp&) {
+        builder.rollBack(mark);
+        return false;
+    }
 }
 
 } // namespace
@@ -256,7 +311,8 @@ void readXlsx(const Container& container, SheetBuilder& builder)
     // Some writers link to shared strings that they do not write when there are none.
     if (const QString path = pathOfType(parts, u"sharedStrings"); !path.isEmpty() && container.contains(path))
         readSharedStrings(XmlPart(container.open(path)), builder);
-    readWorksheet(XmlPart(container.open(sheetPath)), builder);
+    if (!scanWorksheet(container.open(sheetPath), builder))
+        readWorksheet(XmlPart(container.open(sheetPath)), builder);
 }
 
 } // namespace velmark::workbook

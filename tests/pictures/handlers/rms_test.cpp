@@ -1,0 +1,62 @@
+#include "tests/pictures/handlers/product_pictures.h"
+
+namespace velmark::test {
+namespace {
+
+/// Items that name their picture in the POS's item table, which the attribute table's key finds, as in RMS.
+class RmsPictures : public ProductPictures
+{
+protected:
+    RmsPictures()
+    {
+        run({"CREATE TABLE Item (ID %KEY%, ItemLookupCode TEXT, Description TEXT, PictureName TEXT)",
+             "CREATE TABLE Attributes (ItemID %KEY%)",
+             "INSERT INTO Item VALUES (1, 'A1', 'Oak Chair', NULL), (2, 'A2', 'OAK CHAIR', NULL), "
+             "(3, 'A3', 'Oak Chair', 'Oak-Chair1.jpg')",
+             "INSERT INTO Attributes VALUES (1), (2), (3)"});
+        fields = {.primaryKey = "ItemID", .sku = "ItemLookupCode", .description = "Description"};
+        items.defineKey({"Attributes", {{"ItemID", "ItemID"}}});
+        items.defineKey({"Item", {{"ID", "ItemID"}}});
+        // The third item is not loaded: only the database knows of its picture.
+        openPanel("RMSSO", {PictureHandlerKind::Rms, PictureDirectorySource::Rms},
+                  "SELECT a.ItemID, i.ItemLookupCode, i.Description, i.PictureName FROM Attributes a "
+                  "JOIN Item i ON i.ID = a.ItemID WHERE a.ItemID < 3 ORDER BY a.ItemID");
+    }
+
+    QByteArray stored(const QString& name) const { return files::read(pictureDirectory() + name); }
+
+    QStringList committed()
+    {
+        items.updateBatch();
+        return database.rows("SELECT PictureName FROM Item ORDER BY ID");
+    }
+};
+
+TEST_F(RmsPictures, AFileThatAnotherItemNamesIsNeverReplaced)
+{
+    choosePicture(red);
+    items.next();
+    choosePicture(green);
+    EXPECT_TRUE(trace.contains("Not replacing oak-chair.jpg, which is another item's picture"));
+    EXPECT_EQ(stored("oak-chair.jpg"), files::read(red)) << "the first item's pending picture was replaced";
+    EXPECT_EQ(stored("oak-chair2.jpg"), files::read(green));
+    const QString white = pictureFile("white.jpg", Qt::white);
+    choosePicture(white);
+    EXPECT_EQ(stored("oak-chair2.jpg"), files::read(white)) << "an item replaces its own picture";
+    EXPECT_EQ(pictureAfterRefresh(), "white");
+    items.first();
+    EXPECT_EQ(pictureAfterRefresh(), "red");
+
+    naming = ImageNamingConvention::Filename;
+    const QString firstCamera = pictureFile("first camera/IMG_0001.JPG", Qt::green);
+    const QString secondCamera = pictureFile("second camera/IMG_0001.JPG", Qt::blue);
+    choosePicture(firstCamera);
+    items.next();
+    choosePicture(secondCamera);
+    EXPECT_EQ(stored("IMG_0001.JPG"), files::read(firstCamera));
+    EXPECT_EQ(stored("IMG_00011.JPG"), files::read(secondCamera));
+    EXPECT_EQ(committed(), QStringList({"IMG_0001.JPG", "IMG_00011.JPG", "Oak-Chair1.jpg"}));
+}
+
+} // namespace
+} // namespace velmark::test

@@ -1,0 +1,299 @@
+#include "workspace/import/workbook/xml_scanner.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velmark::workbook {
+
+namespace {
+
+constexpr qint64 chunkSize = 256 << 10;
+// The same bounds as the general reader's, which says what is wrong with a part beyond them.
+constexpr qsizetype longestToken = 512 << 10;
+constexpr int greatestDepth = 64;
+constexpr std::size_t mostAttributes = 256;
+
+bool isSpace(char byte)
+{
+    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+bool isNameByte(char byte, bool first)
+{
+    const bool letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_';
+    return letter || (!first && ((byte >= '0' && byte <= '9') || byte == '-' || byte == '.'));
+}
+
+[[noreturn]] void giveUp()
+{
+    throw XmlScanner::GiveUp();
+}
+
+} // namespace
+
+XmlScanner::XmlScanner(Member member)
+    : m_member(std::move(member))
+{
+    readDeclaration();
+    while (m_depth == 0)
+        next();
+}
+
+QByteArrayView XmlScanner::attribute(QByteArrayView name) const
+{
+    for (const Attribute& attribute : m_attributes) {
+        if (attribute.name == name)
+            return attribute.value;
+    }
+    return {};
+}
+
+void XmlScanner::appendText(QString& text)
+{
+    const int depth = m_depth;
+    while (m_depth >= depth) {
+        if (next() == Token::Text)
+            decode(m_text, text);
+    }
+}
+
+void XmlScanner::finish()
+{
+    while (!m_member.read(chunkSize).isEmpty()) {
+    }
+}
+
+bool XmlScanner::have(qsizetype count)
+{
+    while (m_buffer.size() - m_cursor < count && !m_atEnd) {
+        if (m_buffer.size() - m_cursor > longestToken)
+            giveUp();
+        m_buffer.remove(0, m_cursor);
+        m_cursor = 0;
+        const QByteArray chunk = m_member.read(chunkSize);
+        m_atEnd = chunk.isEmpty();
+        m_buffer += chunk;
+    }
+    return m_buffer.size() - m_cursor >= count;
+}
+
+qsizetype XmlScanner::find(char byte)
+{
+    for (qsizetype from = m_cursor;;) {
+        const auto* found =
+            static_cast<const char*>(std::memchr(m_buffer.constData() + from, byte, m_buffer.size() - from));
+        if (found)
+            return found - m_buffer.constData();
+        const qsizetype searched = m_buffer.size() - m_cursor;
+        if (!have(searched + 1))
+            return -1;
+        from = m_cursor + searched;
+    }
+}
+
+void XmlScanner::readDeclaration()
+{
+    constexpr QByteArrayView opening = "<?xml";
+    if (!have(opening.size() + 1) || m_buffer[m_cursor] != '<')
+        giveUp(); // A byte-order mark, or no XML at all.
+    if (!QByteArrayView(m_buffer).sliced(m_cursor).startsWith(opening) || !isSpace(m_buffer[m_cursor + opening.size()]))
+        return;
+    const qsizetype end = find('>');
+    if (end < 0 || m_buffer[end - 1] != '?')
+        giveUp();
+    const QByteArray declaration = m_buffer.sliced(m_cursor, end - m_cursor).toLower();
+    const qsizetype encoding = declaration.indexOf("encoding");
+    if (encoding >= 0 && declaration.indexOf("utf-8", encoding) < 0)
+        giveUp();
+    m_cursor = end + 1;
+}
+
+XmlScanner::Token XmlScanner::next()
+{
+    if (std::exchange(m_closesItself, false)) {
+        leave();
+        return m_token = Token::End;
+    }
+    if (!have(2))
+        giveUp(); // The root is not closed: damaged, which the general reader tells.
+    if (m_buffer[m_cursor] != '<') {
+        const qsizetype end = find('<');
+        if (end < 0)
+            giveUp();
+        m_text = QByteArrayView(m_buffer).sliced(m_cursor, end - m_cursor);
+        m_cursor = end;
+        if (m_depth == 0 && !std::ranges::all_of(m_text, isSpace))
+            giveUp();
+        return m_token = Token::Text;
+    }
+    return m_buffer[m_cursor + 1] == '/' ? endTag() : startTag();
+}
+
+QByteArrayView XmlScanner::nameAt(qsizetype& at)
+{
+    const qsizetype start = at;
+    while (at < m_buffer.size() && isNameByte(m_buffer[at], at == start))
+        ++at;
+    if (at == start)
+        giveUp(); // Also a comment, a CDATA section or a processing instruction.
+    if (at < m_buffer.size() && m_buffer[at] == ':') {
+        const qsizetype local = ++at;
+        while (at < m_buffer.size() && isNameByte(m_buffer[at], at == local))
+            ++at;
+        if (at == local)
+            giveUp();
+    }
+    return QByteArrayView(m_buffer).sliced(start, at - start);
+}
+
+QByteArrayView XmlScanner::localName(QByteArrayView name, bool isAttribute) const
+{
+    const qsizetype colon = name.indexOf(':');
+    if (colon < 0)
+        return name;
+    // A prefix must have been declared; "xml" needs none.
+    const QByteArrayView prefix = name.first(colon);
+    const bool declared =
+        prefix == "xml" || std::ranges::any_of(m_prefixes, [&](const auto& declaration) {
+            return QByteArrayView(declaration.first.data(), qsizetype(declaration.first.size())) == prefix;
+        });
+    if (!declared || (isAttribute && prefix == "xmlns"))
+        giveUp();
+    return name.sliced(colon + 1);
+}
+
+XmlScanner::Token XmlScanner::startTag()
+{
+    const qsizetype end = find('>');
+    if (end < 0)
+        giveUp();
+    qsizetype at = m_cursor + 1;
+    m_name = nameAt(at);
+    m_attributes.clear();
+    while (true) {
+        const qsizetype spaceStart = at;
+        while (at < end && isSpace(m_buffer[at]))
+            ++at;
+        if (at == end || (m_buffer[at] == '/' && at + 1 == end))
+            break;
+        if (at == spaceStart)
+            giveUp();
+        const QByteArrayView name = nameAt(at);
+        if (at + 1 >= end || m_buffer[at] != '=' || (m_buffer[at + 1] != '"' && m_buffer[at + 1] != '\''))
+            giveUp();
+        const char quote = m_buffer[at + 1];
+        const qsizetype valueStart = at + 2;
+        const qsizetype valueEnd = m_buffer.indexOf(quote, valueStart);
+        if (valueEnd < 0 || valueEnd >= end)
+            giveUp(); // Also a ">" within the value.
+        const QByteArrayView value = QByteArrayView(m_buffer).sliced(valueStart, valueEnd - valueStart);
+        for (const char byte : value) {
+            // Entities, and white space that XML would turn into blanks.
+            if (byte == '&' || byte == '<' || byte < ' ' || byte > '~')
+                giveUp();
+        }
+        at = valueEnd + 1;
+        if (name == "xmlns")
+            continue;
+        if (name.startsWith("xmlns:")) {
+            if (value.isEmpty())
+                giveUp();
+            m_prefixes.emplace_back(std::string(name.sliced(6).data(), name.size() - 6), m_depth + 1);
+            continue;
+        }
+        if (m_attributes.size() >= mostAttributes)
+            giveUp();
+        m_attributes.push_back({name, value});
+    }
+    // Only now, when the element's own declarations are known.
+    m_qualifiedName = m_name;
+    m_name = localName(m_name, false);
+    for (Attribute& attribute : m_attributes) {
+        attribute.name = localName(attribute.name, true);
+        // Two of one name, even in different spaces: the general reader may have to refuse the part.
+        if (std::ranges::count(m_attributes, attribute.name, &Attribute::name) > 1)
+            giveUp();
+    }
+    m_closesItself = m_buffer[end - 1] == '/' && at + 1 == end;
+    m_cursor = end + 1;
+    if (++m_depth > greatestDepth)
+        giveUp();
+    if (!m_closesItself) {
+        m_nameStarts.push_back(m_openNames.size());
+        m_openNames.append(m_qualifiedName.data(), m_qualifiedName.size());
+    } else if (m_nameStarts.empty()) {
+        giveUp(); // A root that is empty: nothing to walk.
+    }
+    return m_token = Token::Start;
+}
+
+XmlScanner::Token XmlScanner::endTag()
+{
+    const qsizetype end = find('>');
+    if (end < 0 || m_nameStarts.empty())
+        giveUp();
+    qsizetype at = m_cursor + 2;
+    m_name = nameAt(at);
+    while (at < end && isSpace(m_buffer[at]))
+        ++at;
+    const std::size_t start = m_nameStarts.back();
+    if (at != end || std::string_view(m_openNames).substr(start) != std::string_view(m_name.data(), m_name.size()))
+        giveUp();
+    m_openNames.resize(start);
+    m_nameStarts.pop_back();
+    m_cursor = end + 1;
+    leave();
+    return m_token = Token::End;
+}
+
+void XmlScanner::leave()
+{
+    while (!m_prefixes.empty() && m_prefixes.back().second >= m_depth)
+        m_prefixes.pop_back();
+    --m_depth;
+}
+
+void XmlScanner::decode(QByteArrayView text, QString& into) const
+{
+    static constexpr std::pair<QByteArrayView, char16_t> named[] = {
+        {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
+    if (text.contains("]]>"))
+        giveUp();
+    into.reserve(into.size() + text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const char byte = text[at];
+        if ((byte < ' ' && byte != '\t' && byte != '\n') || byte > '~')
+            giveUp(); // A line end that XML would change, a character that it forbids, or one beyond ASCII.
+        if (byte != '&') {
+            into += QLatin1Char(byte);
+            ++at;
+            continue;
+        }
+        const QByteArrayView rest = text.sliced(at + 1);
+        const auto entity = std::ranges::find_if(named, [&](const auto& pair) { return rest.startsWith(pair.first); });
+        if (entity != std::end(named)) {
+            into += QChar(entity->second);
+            at += 1 + entity->first.size();
+            continue;
+        }
+        const qsizetype semicolon = rest.indexOf(';');
+        const bool hex = rest.startsWith("#x");
+        if (!rest.startsWith('#') || semicolon < (hex ? 3 : 2))
+            giveUp();
+        const QByteArrayView digits = rest.sliced(hex ? 2 : 1, semicolon - (hex ? 2 : 1));
+        const auto isDigit = [hex](char digit) {
+            return (digit >= '0' && digit <= '9')
+                   || (hex && ((digit >= 'a' && digit <= 'f') || (digit >= 'A' && digit <= 'F')));
+        };
+        bool ok = digits.size() <= 6 && std::ranges::all_of(digits, isDigit);
+        const uint code = ok ? digits.toByteArray().toUInt(&ok, hex ? 16 : 10) : 0;
+        // Only what XML allows, and what needs no surrogates: the rest the general reader judges.
+        if (!ok || code == 0 || code > 0xFFFD || (code < ' ' && code != '\t' && code != '\n' && code != '\r')
+            || (code >= 0xD800 && code < 0xE000))
+            giveUp();
+        into += QChar(char16_t(code));
+        at += 1 + semicolon + 1;
+    }
+}
+
+} // namespace velmark::workbook
