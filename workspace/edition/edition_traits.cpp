@@ -6,9 +6,8 @@ namespace {
 
 using enum MenuRule;
 
-/// The test of the code that each trait depends on is the one that the product family has always used: most are exact
-/// and case-sensitive, some look for a part of the code, so that an edition added in VEL.xml as "RMSTEST" is one of
-/// RMS's.
+/// Most traits test the code exactly and case-sensitively; those of a product family look for a part of it, so that
+/// an edition added to VEL.xml as "RMSTEST" counts as one of RMS's.
 struct Families
 {
     explicit Families(const QString& code)

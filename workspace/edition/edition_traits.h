@@ -50,10 +50,11 @@ struct EditionTraits
     /// The filter dialog offers the columns of the RMS item table.
     bool builtInFilterFields = false;
     bool sortsAnyNumberOfRows = false;
+    /// The filter takes Unicode columns for strings.
     bool unicodeAsString = false;
     /// On SQL Server the item filter starts with the active items.
     bool activeItemsFilter = false;
-    /// Columns of one character that hold "Y" or "N" are edited as a check box.
+    /// Columns of one character that hold "Y" or "N" are edited with a list of the two.
     bool yesNoFlags = false;
     /// The POS items' per-store rows of additional information are made after connecting.
     bool storeRows = false;
