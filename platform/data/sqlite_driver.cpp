@@ -1,6 +1,7 @@
 #include "platform/data/sqlite_driver.h"
 
 #include "platform/data/database_error.h"
+#include "platform/data/sqlite_driver_targets.h"
 #include "platform/data/values.h"
 
 #include <QDeadlineTimer>
@@ -46,12 +47,26 @@ Kind kindOfCode(int code)
 FieldType typeOfDeclaration(const QString& declaration)
 {
     static constexpr std::pair<const char*, FieldType> words[] = {
-        {"text", FieldType::Memo},         {"clob", FieldType::Memo},          {"char", FieldType::WideString},
-        {"blob", FieldType::Blob},         {"image", FieldType::Blob},         {"binary", FieldType::Blob},
-        {"date", FieldType::DateTime},     {"timestamp", FieldType::DateTime}, {"uniqueidentifier", FieldType::Guid},
-        {"bit", FieldType::Boolean},       {"bool", FieldType::Boolean},       {"int", FieldType::LargeInt},
-        {"real", FieldType::Float},        {"floa", FieldType::Float},         {"doub", FieldType::Float},
-        {"dec", FieldType::Float},         {"num", FieldType::Float},          {"money", FieldType::Float},
+        {"text", FieldType::Memo},
+        {"clob", FieldType::Memo},
+        {"char", FieldType::WideString},
+        {"blob", FieldType::Blob},
+        {"image", FieldType::Blob},
+        {"binary", FieldType::Blob},
+        {"datetime", FieldType::DateTime},
+        {"timestamp", FieldType::DateTime},
+        {"date", FieldType::Date},
+        {"time", FieldType::Time},
+        {"uniqueidentifier", FieldType::Guid},
+        {"bit", FieldType::Boolean},
+        {"bool", FieldType::Boolean},
+        {"int", FieldType::LargeInt},
+        {"real", FieldType::Float},
+        {"floa", FieldType::Float},
+        {"doub", FieldType::Float},
+        {"dec", FieldType::Float},
+        {"num", FieldType::Float},
+        {"money", FieldType::Float},
         {"string", FieldType::WideString},
     };
     for (const auto& [word, type] : words) {
@@ -120,6 +135,7 @@ private:
     void run(std::span<const QVariant> parameters, RowStore* rows);
     void step(std::span<const QVariant> parameters, RowStore* rows);
     int bind(int index, const QVariant& value);
+    FieldType parameterType(int index);
     void appendRow(RowStore& rows);
 
     SqliteDriver& m_driver;
@@ -128,6 +144,8 @@ private:
     std::chrono::seconds m_timeout;
     StatementHandle m_statement{nullptr, sqlite3_finalize};
     bool m_reusable = false;
+    /// The declared types of the columns that the parameters of m_statement go to, once a moment needs them.
+    std::optional<std::vector<FieldType>> m_parameterTypes;
 };
 
 SqliteDriver::SqliteDriver(const QString& path)
@@ -262,6 +280,7 @@ void SqliteStatement::run(std::span<const QVariant> parameters, RowStore* rows)
         if (!next)
             continue;
         m_statement.reset(next);
+        m_parameterTypes.reset();
         step(parameters, rows);
         parameters = parameters.subspan(sqlite3_bind_parameter_count(next));
         ++count;
@@ -312,8 +331,18 @@ int SqliteStatement::bind(int index, const QVariant& value)
         const QByteArray bytes = value.toByteArray();
         return sqlite3_bind_blob64(statement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
     }
-    case QMetaType::QDateTime:
-        return bindText(values::sqlText(value.toDateTime()));
+    case QMetaType::QDateTime: {
+        // SQLite keeps whatever text it is given, so a date would take a time of day beside the dates of other rows.
+        const QDateTime moment = value.toDateTime();
+        switch (parameterType(index)) {
+        case FieldType::Date:
+            return bindText(moment.date().toString(Qt::ISODate));
+        case FieldType::Time:
+            return bindText(values::text(moment.time()));
+        default:
+            return bindText(values::sqlText(moment));
+        }
+    }
     case QMetaType::QString:
     case QMetaType::QDate:
     case QMetaType::QTime:
@@ -321,6 +350,25 @@ int SqliteStatement::bind(int index, const QVariant& value)
     default:
         return sqlite3_bind_int64(statement, index, value.toLongLong());
     }
+}
+
+FieldType SqliteStatement::parameterType(int index)
+{
+    if (!m_parameterTypes) {
+        std::vector<FieldType>& types = m_parameterTypes.emplace();
+        for (const ParameterTarget& target : parameterTargets(sqlite3_sql(m_statement.get()))) {
+            const char* declaration = nullptr;
+            if (target.column.isEmpty()
+                || sqlite3_table_column_metadata(m_driver.handle(), nullptr, target.table.toUtf8().constData(),
+                                                 target.column.toUtf8().constData(), &declaration, nullptr, nullptr,
+                                                 nullptr, nullptr)
+                       != SQLITE_OK) {
+                declaration = nullptr;
+            }
+            types.push_back(declaration ? typeOfDeclaration(QString::fromUtf8(declaration)) : FieldType::Unknown);
+        }
+    }
+    return index <= int(m_parameterTypes->size()) ? (*m_parameterTypes)[index - 1] : FieldType::Unknown;
 }
 
 void SqliteStatement::appendRow(RowStore& rows)

@@ -36,6 +36,7 @@ const Column columns[] = {
     {"DECIMAL(19,4)", "decimal(19,4)", "-12.25", "-12.2500", -12.25},
     {"FLOAT", "float", "9.99", 9.99},
     {"DOUBLE", "DOUBLE", "0.30000000000000004", 0.30000000000000004},
+    {"DATE", "DATE", "'2024-05-21'", at({2024, 5, 21})},
     {"TIME", "time", "'23:59:58'", "23:59:58"},
     {"DATETIME", "DATETIME", "'2024-03-31 02:30:00'", at({2024, 3, 31}, {2, 30})},
     {"CHAR(4)", "char(4)", "'Bolt'", "Bolt"},
@@ -134,6 +135,40 @@ TEST_P(ColumnTypes, EveryValueWrittenBackIsStoredAsItWasAndIsNoConflict)
 
     items.requery();
     expectEveryValue();
+}
+
+TEST_P(ColumnTypes, AMomentIsWrittenInTheFormOfItsColumn)
+{
+    const auto named = [](std::string_view declaration) {
+        const auto found = std::ranges::find(columns, declaration, &Column::mariaDb);
+        return QString("c%1").arg(found - std::begin(columns) + 1);
+    };
+    const QString date = named("DATE");
+    const QString time = named("TIME");
+    const QString dateTime = named("DATETIME");
+    open({date, time, dateTime});
+    const QDateTime afternoon = at({2024, 10, 7}, {15, 30});
+
+    items.moveTo(1);
+    items.edit();
+    items[date].setValue(afternoon);
+    items[time].setValue(afternoon.time());
+    items[dateTime].setValue(at(afternoon.date()));
+    items.post();
+    items.insert();
+    items["id"].setValue(3);
+    items[date].setValue(afternoon);
+    items[dateTime].setValue(afternoon);
+    items.post();
+    EXPECT_EQ(items.updateBatch().written, 2);
+
+    const QString form = "QUOTE(%1)";
+    EXPECT_THAT(
+        till.rows(QString("SELECT %1, %2, %3 FROM t WHERE id > 1 ORDER BY id")
+                      .arg(form.arg(date), form.arg(time), form.arg(dateTime))),
+        ElementsAre("'2024-10-07'|'15:30:00'|'2024-10-07 00:00:00'", "'2024-10-07'|NULL|'2024-10-07 15:30:00'"));
+    items.requery();
+    EXPECT_EQ(items.record(1).value(date), at(afternoon.date()));
 }
 
 } // namespace
