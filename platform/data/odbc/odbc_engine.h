@@ -19,6 +19,8 @@ struct Engine
     QString sendsUtf8Query;
     /// A pattern for the statements after which the driver must not be asked for further results.
     QString singleResultStatements;
+    /// Statements are prepared even when they have no parameters: the driver's direct execution is unsafe.
+    bool prepareEveryStatement = false;
     /// The engine's own error numbers, where their SQLSTATE does not tell the kind.
     std::vector<std::pair<DatabaseError::Kind, QList<int>>> errorCodes;
 };

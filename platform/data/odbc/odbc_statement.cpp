@@ -223,7 +223,7 @@ private:
     void start(std::span<const QVariant> values)
     {
         m_session.limitTime(m_timeout);
-        if (values.empty()) {
+        if (values.empty() && !m_session.engine().prepareEveryStatement) {
             m_handle.checkExecution(SQLExecDirectW(m_handle.get(), wide(m_sql), SQL_NTS));
             return;
         }

@@ -136,6 +136,18 @@ TEST_F(OdbcDriver, ABatchIsRunToItsEnd)
     EXPECT_EQ(connection.scalar("SELECT MAX(id) FROM t"), 10);
 }
 
+TEST_F(OdbcDriver, AnErrorThatQuotesAFormatIsReportedAsItStands)
+{
+    database.execute("CREATE TABLE t (id INT)");
+    for (const QString name : {"%s%s%s%s%n", "%1$s%99$s"}) {
+        const std::string quoted = name.toStdString();
+        EXPECT_THAT([&] { database.execute("INSERT INTO t (`" + name + "`) VALUES (1)"); },
+                    failsAs(Kind::Other, quoted));
+        EXPECT_THAT([&] { database.scalar("SELECT `" + name + "` FROM t"); }, failsAs(Kind::Other, quoted));
+    }
+    EXPECT_EQ(database.scalar("SELECT COUNT(*) FROM t"), 0);
+}
+
 TEST_F(OdbcDriver, ASlowQueryTimesOutAndTheConnectionLivesOn)
 {
     EXPECT_THAT([&] { database.connection().query("SELECT SUM(seq % 3) FROM seq_1_to_100000000000", {}, rows, 1s); },
