@@ -133,6 +133,7 @@ public:
 
 private:
     void run(std::span<const QVariant> parameters, RowStore* rows);
+    void refuseTail(const char* rest) const;
     void step(std::span<const QVariant> parameters, RowStore* rows);
     int bind(int index, const QVariant& value);
     FieldType parameterType(int index);
@@ -265,7 +266,7 @@ void SqliteStatement::query(std::span<const QVariant> parameters, RowStore& rows
         rows.reset(0);
 }
 
-/// The text may hold several statements. Each can be compiled only after those before it have run.
+/// The text of a command may hold several statements. Each can be compiled only after those before it have run.
 void SqliteStatement::run(std::span<const QVariant> parameters, RowStore* rows)
 {
     m_driver.startClock(m_timeout);
@@ -281,11 +282,25 @@ void SqliteStatement::run(std::span<const QVariant> parameters, RowStore* rows)
             continue;
         m_statement.reset(next);
         m_parameterTypes.reset();
+        if (rows)
+            refuseTail(rest);
         step(parameters, rows);
         parameters = parameters.subspan(sqlite3_bind_parameter_count(next));
         ++count;
     }
     m_reusable = count == 1;
+}
+
+/// A query is one statement, so that a condition pasted into it can never run one of its own.
+void SqliteStatement::refuseTail(const char* rest) const
+{
+    while (*rest) {
+        sqlite3_stmt* next = nullptr;
+        const int code = sqlite3_prepare_v2(m_driver.handle(), rest, -1, &next, &rest);
+        sqlite3_finalize(next);
+        if (code != SQLITE_OK || next)
+            throw DatabaseError(Kind::Other, "The query holds a second statement, which is not run.", m_sql);
+    }
 }
 
 void SqliteStatement::step(std::span<const QVariant> parameters, RowStore* rows)
