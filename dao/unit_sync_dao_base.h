@@ -4,6 +4,7 @@
 #include "dao/unit_sync_dao_types.h"
 #include "platform/data/dataset.h"
 
+#include <functional>
 #include <memory>
 
 namespace velmark {
