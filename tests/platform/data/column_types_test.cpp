@@ -121,20 +121,23 @@ TEST_P(ColumnTypes, EveryValueIsReadAsStoredWhetherTheRowsComeInBlocksOrOneByOne
 TEST_P(ColumnTypes, EveryValueWrittenBackIsStoredAsItWasAndIsNoConflict)
 {
     const QStringList before = stored();
-    open(shortNames + longNames);
-    for (const int position : {0, 1}) {
-        items.moveTo(position);
-        items.edit();
-        for (int index = 1; index < items.fieldCount(); ++index)
-            items.field(index).setValue(items.field(index).value());
-        items.post();
-    }
-    const BatchResult result = items.updateBatch();
-    EXPECT_EQ(std::pair(result.written, result.conflicts), std::pair(2, 0));
-    EXPECT_EQ(stored(), before);
+    // The writer reads the changed columns again, in blocks unless one of them is long.
+    for (const QStringList& names : {shortNames, shortNames + longNames}) {
+        open(names);
+        for (const int position : {0, 1}) {
+            items.moveTo(position);
+            items.edit();
+            for (int index = 1; index < items.fieldCount(); ++index)
+                items.field(index).setValue(items.field(index).value());
+            items.post();
+        }
+        const BatchResult result = items.updateBatch();
+        EXPECT_EQ(std::pair(result.written, result.conflicts), std::pair(2, 0));
+        EXPECT_EQ(stored(), before);
 
-    items.requery();
-    expectEveryValue();
+        items.requery();
+        expectEveryValue();
+    }
 }
 
 TEST_P(ColumnTypes, AMomentIsWrittenInTheFormOfItsColumn)
