@@ -15,7 +15,12 @@ Engine mySql()
                     .closeQuote = '`',
                     .lockSuffix = " FOR UPDATE",
                     .lastKeyQuery = "SELECT LAST_INSERT_ID()",
-                    .backslashEscapes = true},
+                    .backslashEscapes = true,
+                    // A FLOAT is no double, and is left to be read. Text compares by the column's collation, which
+                    // may ignore case and trailing blanks, and by its bytes, which may be in another character set.
+                    .sameValue = "%1 <=> ?",
+                    .sameText = "%1 <=> ? AND CAST(%1 AS BINARY) <=> CAST(? AS BINARY)",
+                    .sameExactNumber = "%1 <=> CAST(? AS DECIMAL(65, 30))"},
         // Unless it is strict, the server cuts and clamps what does not fit and calls that success. Literals are
         // escaped with backslashes, so the session must read them that way.
         .sessionSetUp = {"SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT(REPLACE(CONCAT(@@sql_mode, ','), "
