@@ -30,6 +30,13 @@ Engine mySql()
                           "/*!50708 , max_execution_time = %1 * 1000 */ /*M!100101 , max_statement_time = %1 */",
         .booleanColumnsQuery = "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
                                "AND TABLE_NAME = ? AND COLUMN_TYPE LIKE 'tinyint(1)%'",
+        // Strict, the server refuses what does not fit rather than change it. CHAR loses trailing blanks, and text
+        // goes through the client's character set on its way.
+        .keptValuesQuery = "SELECT CASE WHEN DATA_TYPE IN ('tinyint', 'smallint', 'mediumint', 'int', 'bigint') "
+                           "THEN 'integer' WHEN DATA_TYPE IN ('varchar', 'tinytext', 'text', 'mediumtext', 'longtext') "
+                           "AND CHARACTER_SET_NAME = 'utf8mb4' AND @@character_set_client = 'utf8mb4' THEN 'text' END "
+                           "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+                           "AND COLUMN_NAME = ?",
         // Besides being slow, the driver's own conversion ends a text at its first NUL.
         .sendsUtf8Query = "SELECT @@character_set_results LIKE 'utf8%'",
         // MariaDB's driver takes the semicolons of a compound statement for a batch, and then crashes.

@@ -97,6 +97,29 @@ TEST_P(CommitRules, AValueStoredAgainInEitherTableOfAJoinIsWritten)
                 ElementsAre("Axe|Acme", "Bolt|Ours", "Chain|Zenith"));
 }
 
+TEST_P(CommitRules, WhatAWrittenRowIsTakenToHoldIsWhatTheDatabaseHolds)
+{
+    till.execute("ALTER TABLE item ADD COLUMN code CHAR(6)");
+    reopen(items.commandText());
+    const std::pair<QString, QVariant> cases[] = {
+        {"code", "AB  "},
+        {"name", "Axe  "},
+        {"notes", "水 😀 "},
+        {"stock", 7},
+        {"price", 2.25},
+        {"cost", "3.10"},
+        {"added", QDate(2024, 2, 29)},
+    };
+    for (const auto& [field, value] : cases)
+        change(2, field, value);
+    EXPECT_THAT(commit(), Pair(1, 0));
+
+    DataSet fresh(till.connection(), items.commandText());
+    fresh.open();
+    for (const auto& [field, value] : cases)
+        EXPECT_EQ(items.record(1).value(field), fresh.record(1).value(field)) << field;
+}
+
 using LostReply = ShopFixture;
 INSTANTIATE_TEST_SUITE_P(, LostReply, testing::Values(Engine::MariaDb), engineName);
 
