@@ -100,24 +100,22 @@ TEST_P(CommitRules, AValueStoredAgainInEitherTableOfAJoinIsWritten)
 TEST_P(CommitRules, WhatAWrittenRowIsTakenToHoldIsWhatTheDatabaseHolds)
 {
     till.execute("ALTER TABLE item ADD COLUMN code CHAR(6)");
+    // SQLite gives the type STRING numeric affinity, which makes "007" the number 7.
+    till.execute(GetParam() == Engine::Sqlite ? "ALTER TABLE item ADD COLUMN ref STRING"
+                                              : "ALTER TABLE item ADD COLUMN ref VARCHAR(9)");
     reopen(items.commandText());
     const std::pair<QString, QVariant> cases[] = {
-        {"code", "AB  "},
-        {"name", "Axe  "},
-        {"notes", "水 😀 "},
-        {"stock", 7},
-        {"price", 2.25},
-        {"cost", "3.10"},
-        {"added", QDate(2024, 2, 29)},
+        {"code", "AB  "}, {"ref", "007"},  {"name", "Axe  "}, {"notes", "水 😀 "},
+        {"stock", 7},     {"price", 2.25}, {"cost", "3.10"},  {"added", QDate(2024, 2, 29)},
     };
-    for (const auto& [field, value] : cases)
+    // One column at a time, since a row is read back whole when one of its values might have changed.
+    for (const auto& [field, value] : cases) {
         change(2, field, value);
-    EXPECT_THAT(commit(), Pair(1, 0));
-
-    DataSet fresh(till.connection(), items.commandText());
-    fresh.open();
-    for (const auto& [field, value] : cases)
+        EXPECT_THAT(commit(), Pair(1, 0));
+        DataSet fresh(till.connection(), items.commandText());
+        fresh.open();
         EXPECT_EQ(items.record(1).value(field), fresh.record(1).value(field)) << field;
+    }
 }
 
 using LostReply = ShopFixture;
