@@ -246,11 +246,14 @@ std::vector<int> RowWriter::identityColumns()
 
 const std::vector<RowWriter::TablePlan>& RowWriter::plansFor(const Changes& changes)
 {
+    // Rows of a batch tend to change the same columns.
+    if (m_lastPlans && std::ranges::equal(changes, m_changedColumns, {}, &Changes::Change::column))
+        return *m_lastPlans;
     m_changedColumns.clear();
     for (const auto& change : changes)
         m_changedColumns.push_back(change.column);
     if (const auto known = m_plans.find(m_changedColumns); known != m_plans.end())
-        return known->second;
+        return *(m_lastPlans = &known->second);
 
     std::map<QString, std::vector<int>> columnsByTable;
     for (const int column : m_changedColumns)
@@ -275,7 +278,7 @@ const std::vector<RowWriter::TablePlan>& RowWriter::plansFor(const Changes& chan
     }
     for (std::size_t index = 0; guarded && index < plans.size(); ++index)
         plans[index].guardedUpdate = prepareGuardedUpdate(plans, index);
-    return m_plans[m_changedColumns] = std::move(plans);
+    return *(m_lastPlans = &(m_plans[m_changedColumns] = std::move(plans)));
 }
 
 /// The parameters follow the statement: the new values, the key, the old values, then those of the later tables.

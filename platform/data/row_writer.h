@@ -87,6 +87,8 @@ private:
     std::vector<TableKey> m_keys;
     std::chrono::seconds m_timeout;
     std::map<std::vector<int>, std::vector<TablePlan>> m_plans;
+    /// Those of the columns in m_changedColumns.
+    const std::vector<TablePlan>* m_lastPlans = nullptr;
 
     // Kept between rows to spare the allocations.
     std::vector<int> m_changedColumns;
