@@ -69,8 +69,9 @@ Ratio measureCommit()
     BareSqlite bare(shop.databasePath());
     const QString guard = guardOf(shop.context().connection.driver().dialect(), "VEL_Priority");
     const int rowCount = scaled(100'000);
+    // The disk is shared, and a few more rounds keep a slow moment of it out of the medians.
     return compare({"commit", [&] { return commitBatch(shop, rowCount); }},
-                   {"bare updates", [&] { return commitBare(bare, guard, rowCount); }});
+                   {"bare updates", [&] { return commitBare(bare, guard, rowCount); }}, 9);
 }
 
 /// Items and their web attributes, each row of the join changed in both tables.

@@ -35,7 +35,8 @@ struct Dialect
     QString sameValue;
     QString sameText;
     QString sameExactNumber;
-    /// Set, go back to and drop the savepoint %1; empty when there is nothing to do.
+    /// Set, go back to and drop the savepoint %1. Without the first, a row that differs from what was read is a
+    /// conflict even when it already holds what would be written; the last may be empty.
     QString savepoint = "SAVEPOINT %1";
     QString rollbackToSavepoint = "ROLLBACK TO SAVEPOINT %1";
     QString releaseSavepoint = "RELEASE SAVEPOINT %1";

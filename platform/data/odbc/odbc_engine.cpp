@@ -57,7 +57,10 @@ Engine sqlServer()
                     .closeQuote = ']',
                     .lockHint = " WITH (UPDLOCK, ROWLOCK)",
                     .lastKeyQuery = "SELECT @@IDENTITY",
-                    .transactSql = true},
+                    .transactSql = true,
+                    .savepoint = "SAVE TRANSACTION %1",
+                    .rollbackToSavepoint = "ROLLBACK TRANSACTION %1",
+                    .releaseSavepoint = {}},
         // The server cuts long values to TEXTSIZE without a word, and NOCOUNT would hide the rows affected. For a
         // login whose language puts the day first, it would read the datetime '2024-03-05' as the third of May.
         .sessionSetUp = {"SET TEXTSIZE 2147483647", "SET NOCOUNT OFF", "SET DATEFORMAT mdy"},
@@ -75,7 +78,8 @@ const Engine& engineNamed(const QString& product)
         {"MariaDB|MySQL", mySql()},
         {"SQL Server", sqlServer()},
         {"Pervasive|PSQL|\\bZen\\b", {.dialect = {.lockSuffix = " FOR UPDATE", .lastKeyQuery = "SELECT @@IDENTITY"}}},
-        {"OpenEdge|Progress", {.dialect = {.lockSuffix = " FOR UPDATE"}}},
+        // Whether its SQL has savepoints is not known here.
+        {"OpenEdge|Progress", {.dialect = {.lockSuffix = " FOR UPDATE", .savepoint = {}}}},
     };
     for (const auto& [pattern, engine] : engines) {
         if (product.contains(QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption)))
