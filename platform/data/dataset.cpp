@@ -353,8 +353,12 @@ QVariant DataSet::storedValue(int row, int column) const
 QVariant DataSet::baseline(int row, int column) const
 {
     const RowEdit* edit = m_edits.find(row);
-    const QVariant* earlier = edit ? edit->editedFrom.find(column) : nullptr;
-    return earlier ? *earlier : storedValue(row, column);
+    if (!edit)
+        return m_store.column(column).value(row);
+    const QVariant* known = edit->editedFrom.find(column);
+    if (!known)
+        known = edit->stored.find(column);
+    return known ? *known : m_store.column(column).value(row);
 }
 
 void DataSet::moveTo(int position)

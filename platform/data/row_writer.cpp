@@ -105,13 +105,13 @@ bool RowWriter::writeGuarded(const std::vector<TablePlan>& plans, std::size_t in
     // The engine may round, pad or convert, and the next edit is checked against what it really holds.
     for (std::size_t index = 0; index < plan.columns.size(); ++index) {
         const Driver::StoredForm& form = plan.storedForms[index];
-        const std::optional<QVariant> value = form ? form(*changes.find(plan.columns[index])) : std::nullopt;
+        std::optional<QVariant> value = form ? form(*changes.find(plan.columns[index])) : std::nullopt;
         if (!value) {
             if (!readRow(plan, afterwards(changes, baseline), stored))
                 fail(QString("The row that was written to %1 cannot be found again.").arg(plan.table));
             return true;
         }
-        stored.set(plan.columns[index], *value);
+        stored.set(plan.columns[index], std::move(*value));
     }
     return true;
 }
