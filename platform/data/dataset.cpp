@@ -353,8 +353,12 @@ QVariant DataSet::storedValue(int row, int column) const
 QVariant DataSet::baseline(int row, int column) const
 {
     const RowEdit* edit = m_edits.find(row);
-    const QVariant* earlier = edit ? edit->editedFrom.find(column) : nullptr;
-    return earlier ? *earlier : storedValue(row, column);
+    if (!edit)
+        return m_store.column(column).value(row);
+    const QVariant* known = edit->editedFrom.find(column);
+    if (!known)
+        known = edit->stored.find(column);
+    return known ? *known : m_store.column(column).value(row);
 }
 
 void DataSet::moveTo(int position)
@@ -639,11 +643,14 @@ BatchResult DataSet::updateBatch()
 
     std::vector<RowWriter::Result> results;
     results.reserve(rows.size());
+    bool rowsMove = m_statusFilter != StatusFilter::None;
     try {
         Transaction transaction(m_connection);
         RowWriter rowWriter = writer();
-        for (const int row : rows) {
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            const int row = rows[index];
             const RowEdit& edit = *m_edits.find(row);
+            rowsMove = rowsMove || edit.absent || edit.action != Action::Update;
             const auto before = [this, row](int column) { return baseline(row, column); };
             results.push_back(write(rowWriter, edit.action, edit.pending, before));
         }
@@ -655,7 +662,6 @@ BatchResult DataSet::updateBatch()
     }
 
     // Only now: a commit that fails must leave every edit pending.
-    const bool rowsMove = changesTheView(rows);
     BatchResult batch;
     for (std::size_t index = 0; index < rows.size(); ++index) {
         ++(results[index].written ? batch.written : batch.conflicts);

@@ -10,6 +10,8 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <cmath>
+
 #include <sqlite3.h>
 
 namespace velmark {
@@ -99,6 +101,7 @@ public:
     void rollback() override;
     QStringList tableNames() override;
     QStringList keyColumns(const QString& table) override;
+    StoredForm storedForm(const QString& table, const QString& column) override;
 
     sqlite3* handle() const { return m_database.get(); }
     void startClock(std::chrono::seconds timeout);
@@ -110,7 +113,11 @@ private:
     bool isOverdue();
 
     // A name in double quotes that is no column would silently be taken for a string.
-    Dialect m_dialect{.openQuote = '`', .closeQuote = '`', .lastKeyQuery = "SELECT last_insert_rowid()"};
+    // Without affinity and with the binary collation, IS compares exactly, but it takes an integer for an equal real.
+    Dialect m_dialect{.openQuote = '`',
+                      .closeQuote = '`',
+                      .lastKeyQuery = "SELECT last_insert_rowid()",
+                      .sameValue = "+%1 IS ? COLLATE BINARY AND typeof(%1) = typeof(?)"};
     // Outlives the handle: nothing else in the process may open the files while SQLite holds locks on them.
     std::optional<files::Reservation> m_files;
     DatabaseHandle m_database{nullptr, sqlite3_close_v2};
@@ -214,6 +221,38 @@ QStringList SqliteDriver::keyColumns(const QString& table)
                       (SELECT name FROM pragma_index_list(?) WHERE "unique" AND NOT partial ORDER BY seq DESC))
                   ORDER BY seqno)",
                {table});
+}
+
+/// Only the column's affinity converts what is stored, and only some kinds of value.
+Driver::StoredForm SqliteDriver::storedForm(const QString& table, const QString& column)
+{
+    const char* declaration = nullptr;
+    if (sqlite3_table_column_metadata(handle(), nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
+                                      &declaration, nullptr, nullptr, nullptr, nullptr)
+        != SQLITE_OK) {
+        return {};
+    }
+    // The rules by which SQLite gives a declared type its affinity.
+    const QString type = QString::fromUtf8(declaration).toUpper();
+    const QMetaType::Type kept =
+        type.contains("INT")                                                      ? QMetaType::LongLong
+        : type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT") ? QMetaType::QString
+        : type.contains("BLOB") || type.isEmpty()                                 ? QMetaType::UnknownType
+        : type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB") ? QMetaType::Double
+                                                                                  : QMetaType::LongLong;
+    return [kept](const QVariant& written) -> std::optional<QVariant> {
+        const int given = written.typeId();
+        if (given == QMetaType::UnknownType || given == QMetaType::QByteArray)
+            return written;
+        // A real that is NaN or a negative zero does not come back as it was.
+        if (given == QMetaType::Double && (std::isnan(written.toDouble()) || written.toDouble() == 0))
+            return std::nullopt;
+        const bool simple = given == QMetaType::LongLong || given == QMetaType::Double
+                            || (given == QMetaType::QString && written.toString().isValidUtf16());
+        if (simple && (kept == QMetaType::UnknownType || kept == given))
+            return written;
+        return std::nullopt;
+    };
 }
 
 QStringList SqliteDriver::run(const QString& sql, const QVariantList& parameters)
