@@ -194,7 +194,7 @@ void DataSet::open()
     }
     m_state = State::Browse;
     showRows(std::move(view));
-    emit afterOpen();
+    afterOpen();
 }
 
 void DataSet::createFields(std::vector<FieldDef> columns)
@@ -275,7 +275,7 @@ void DataSet::requery()
     m_store = std::move(fresh);
     m_edits = std::move(edits);
     showRows(arrange(m_sort, m_filter, m_statusFilter), current);
-    emit afterOpen();
+    afterOpen();
 }
 
 /// Maps `rows`, and the current row, to the rows of `fresh` that have the same key.
@@ -353,8 +353,12 @@ QVariant DataSet::storedValue(int row, int column) const
 QVariant DataSet::baseline(int row, int column) const
 {
     const RowEdit* edit = m_edits.find(row);
-    const QVariant* earlier = edit ? edit->editedFrom.find(column) : nullptr;
-    return earlier ? *earlier : storedValue(row, column);
+    if (!edit)
+        return m_store.column(column).value(row);
+    const QVariant* known = edit->editedFrom.find(column);
+    if (!known)
+        known = edit->stored.find(column);
+    return known ? *known : m_store.column(column).value(row);
 }
 
 void DataSet::moveTo(int position)
@@ -501,7 +505,7 @@ void DataSet::edit()
     if (isEditing())
         return;
     requireRow();
-    emit beforeEdit();
+    beforeEdit();
     m_state = State::Edit;
     announceChange(m_position, m_position);
 }
@@ -527,7 +531,7 @@ void DataSet::assign(Field& field, const QVariant& value)
 
     const QVariant previous = field.value();
     m_edits.buffer.set(field.index(), values::accepted(value, field.def()));
-    emit fieldChanged(field, previous);
+    fieldChanged(field, previous);
     announceChange(m_position, m_position);
 }
 
@@ -537,7 +541,7 @@ void DataSet::post()
         return;
     if (m_edits.buffer.empty() && m_state == State::Edit)
         return cancel();
-    emit beforePost();
+    beforePost();
     if (!isEditing()) // A handler has cancelled the edit.
         return;
 
@@ -639,11 +643,14 @@ BatchResult DataSet::updateBatch()
 
     std::vector<RowWriter::Result> results;
     results.reserve(rows.size());
+    bool rowsMove = m_statusFilter != StatusFilter::None;
     try {
         Transaction transaction(m_connection);
         RowWriter rowWriter = writer();
-        for (const int row : rows) {
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            const int row = rows[index];
             const RowEdit& edit = *m_edits.find(row);
+            rowsMove = rowsMove || edit.absent || edit.action != Action::Update;
             const auto before = [this, row](int column) { return baseline(row, column); };
             results.push_back(write(rowWriter, edit.action, edit.pending, before));
         }
@@ -655,7 +662,6 @@ BatchResult DataSet::updateBatch()
     }
 
     // Only now: a commit that fails must leave every edit pending.
-    const bool rowsMove = changesTheView(rows);
     BatchResult batch;
     for (std::size_t index = 0; index < rows.size(); ++index) {
         ++(results[index].written ? batch.written : batch.conflicts);

@@ -7,7 +7,9 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,6 +29,18 @@ struct Dialect
     bool backslashEscapes = false;
     /// The engine is Microsoft SQL Server, which a connection string need not tell.
     bool transactSql = false;
+    /// A condition that holds only when the column %1 holds exactly the value of the parameter, each "?" taking it: no
+    /// rounding, no collation, the same kind of value, as the driver reads it. `sameText` stands in for text fields and
+    /// `sameExactNumber` for whole and decimal numbers, where they are given. When the condition for a field is empty
+    /// the engine cannot say so, and its rows are read before they are written.
+    QString sameValue;
+    QString sameText;
+    QString sameExactNumber;
+    /// Set, go back to and drop the savepoint %1. Without the first, a row that differs from what was read is a
+    /// conflict even when it already holds what would be written; the last may be empty.
+    QString savepoint = "SAVEPOINT %1";
+    QString rollbackToSavepoint = "ROLLBACK TO SAVEPOINT %1";
+    QString releaseSavepoint = "RELEASE SAVEPOINT %1";
 
     QString quoted(const QString& name) const { return sql::enclosed(name, openQuote, closeQuote); }
 };
@@ -66,6 +80,16 @@ public:
     virtual QStringList tableNames() = 0;
     /// The columns of the table's primary key, else of a unique index; empty when it has neither.
     virtual QStringList keyColumns(const QString& table) = 0;
+
+    /// Gives what reading the column will give once a value is written to it, where that is sure without reading;
+    /// else nothing. Null when the driver never knows.
+    using StoredForm = std::function<std::optional<QVariant>(const QVariant& written)>;
+    virtual StoredForm storedForm(const QString& table, const QString& column)
+    {
+        Q_UNUSED(table)
+        Q_UNUSED(column)
+        return {};
+    }
 };
 
 } // namespace velmark

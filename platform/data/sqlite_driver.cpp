@@ -1,6 +1,7 @@
 #include "platform/data/sqlite_driver.h"
 
 #include "platform/data/database_error.h"
+#include "platform/data/sqlite_driver_targets.h"
 #include "platform/data/values.h"
 #include "platform/system/files.h"
 
@@ -8,6 +9,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
+
+#include <cmath>
 
 #include <sqlite3.h>
 
@@ -47,12 +50,26 @@ Kind kindOfCode(int code)
 FieldType typeOfDeclaration(const QString& declaration)
 {
     static constexpr std::pair<const char*, FieldType> words[] = {
-        {"text", FieldType::Memo},         {"clob", FieldType::Memo},          {"char", FieldType::WideString},
-        {"blob", FieldType::Blob},         {"image", FieldType::Blob},         {"binary", FieldType::Blob},
-        {"date", FieldType::DateTime},     {"timestamp", FieldType::DateTime}, {"uniqueidentifier", FieldType::Guid},
-        {"bit", FieldType::Boolean},       {"bool", FieldType::Boolean},       {"int", FieldType::LargeInt},
-        {"real", FieldType::Float},        {"floa", FieldType::Float},         {"doub", FieldType::Float},
-        {"dec", FieldType::Float},         {"num", FieldType::Float},          {"money", FieldType::Float},
+        {"text", FieldType::Memo},
+        {"clob", FieldType::Memo},
+        {"char", FieldType::WideString},
+        {"blob", FieldType::Blob},
+        {"image", FieldType::Blob},
+        {"binary", FieldType::Blob},
+        {"datetime", FieldType::DateTime},
+        {"timestamp", FieldType::DateTime},
+        {"date", FieldType::Date},
+        {"time", FieldType::Time},
+        {"uniqueidentifier", FieldType::Guid},
+        {"bit", FieldType::Boolean},
+        {"bool", FieldType::Boolean},
+        {"int", FieldType::LargeInt},
+        {"real", FieldType::Float},
+        {"floa", FieldType::Float},
+        {"doub", FieldType::Float},
+        {"dec", FieldType::Float},
+        {"num", FieldType::Float},
+        {"money", FieldType::Float},
         {"string", FieldType::WideString},
     };
     for (const auto& [word, type] : words) {
@@ -84,6 +101,7 @@ public:
     void rollback() override;
     QStringList tableNames() override;
     QStringList keyColumns(const QString& table) override;
+    StoredForm storedForm(const QString& table, const QString& column) override;
 
     sqlite3* handle() const { return m_database.get(); }
     void startClock(std::chrono::seconds timeout);
@@ -95,7 +113,11 @@ private:
     bool isOverdue();
 
     // A name in double quotes that is no column would silently be taken for a string.
-    Dialect m_dialect{.openQuote = '`', .closeQuote = '`', .lastKeyQuery = "SELECT last_insert_rowid()"};
+    // Without affinity and with the binary collation, IS compares exactly, but it takes an integer for an equal real.
+    Dialect m_dialect{.openQuote = '`',
+                      .closeQuote = '`',
+                      .lastKeyQuery = "SELECT last_insert_rowid()",
+                      .sameValue = "+%1 IS ? COLLATE BINARY AND typeof(%1) = typeof(?)"};
     // Outlives the handle: nothing else in the process may open the files while SQLite holds locks on them.
     std::optional<files::Reservation> m_files;
     DatabaseHandle m_database{nullptr, sqlite3_close_v2};
@@ -121,8 +143,10 @@ public:
 
 private:
     void run(std::span<const QVariant> parameters, RowStore* rows);
+    void refuseTail(const char* rest) const;
     void step(std::span<const QVariant> parameters, RowStore* rows);
     int bind(int index, const QVariant& value);
+    FieldType parameterType(int index);
     void appendRow(RowStore& rows);
 
     SqliteDriver& m_driver;
@@ -131,6 +155,8 @@ private:
     std::chrono::seconds m_timeout;
     StatementHandle m_statement{nullptr, sqlite3_finalize};
     bool m_reusable = false;
+    /// The declared types of the columns that the parameters of m_statement go to, once a moment needs them.
+    std::optional<std::vector<FieldType>> m_parameterTypes;
 };
 
 SqliteDriver::SqliteDriver(const QString& path)
@@ -197,6 +223,38 @@ QStringList SqliteDriver::keyColumns(const QString& table)
                {table});
 }
 
+/// Only the column's affinity converts what is stored, and only some kinds of value.
+Driver::StoredForm SqliteDriver::storedForm(const QString& table, const QString& column)
+{
+    const char* declaration = nullptr;
+    if (sqlite3_table_column_metadata(handle(), nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
+                                      &declaration, nullptr, nullptr, nullptr, nullptr)
+        != SQLITE_OK) {
+        return {};
+    }
+    // The rules by which SQLite gives a declared type its affinity.
+    const QString type = QString::fromUtf8(declaration).toUpper();
+    const QMetaType::Type kept =
+        type.contains("INT")                                                      ? QMetaType::LongLong
+        : type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT") ? QMetaType::QString
+        : type.contains("BLOB") || type.isEmpty()                                 ? QMetaType::UnknownType
+        : type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB") ? QMetaType::Double
+                                                                                  : QMetaType::LongLong;
+    return [kept](const QVariant& written) -> std::optional<QVariant> {
+        const int given = written.typeId();
+        if (given == QMetaType::UnknownType || given == QMetaType::QByteArray)
+            return written;
+        // A real that is NaN or a negative zero does not come back as it was.
+        if (given == QMetaType::Double && (std::isnan(written.toDouble()) || written.toDouble() == 0))
+            return std::nullopt;
+        const bool simple = given == QMetaType::LongLong || given == QMetaType::Double
+                            || (given == QMetaType::QString && written.toString().isValidUtf16());
+        if (simple && (kept == QMetaType::UnknownType || kept == given))
+            return written;
+        return std::nullopt;
+    };
+}
+
 QStringList SqliteDriver::run(const QString& sql, const QVariantList& parameters)
 {
     RowStore rows;
@@ -256,7 +314,7 @@ void SqliteStatement::query(std::span<const QVariant> parameters, RowStore& rows
         rows.reset(0);
 }
 
-/// The text may hold several statements. Each can be compiled only after those before it have run.
+/// The text of a command may hold several statements. Each can be compiled only after those before it have run.
 void SqliteStatement::run(std::span<const QVariant> parameters, RowStore* rows)
 {
     m_driver.startClock(m_timeout);
@@ -271,11 +329,26 @@ void SqliteStatement::run(std::span<const QVariant> parameters, RowStore* rows)
         if (!next)
             continue;
         m_statement.reset(next);
+        m_parameterTypes.reset();
+        if (rows)
+            refuseTail(rest);
         step(parameters, rows);
         parameters = parameters.subspan(sqlite3_bind_parameter_count(next));
         ++count;
     }
     m_reusable = count == 1;
+}
+
+/// A query is one statement, so that a condition pasted into it can never run one of its own.
+void SqliteStatement::refuseTail(const char* rest) const
+{
+    while (*rest) {
+        sqlite3_stmt* next = nullptr;
+        const int code = sqlite3_prepare_v2(m_driver.handle(), rest, -1, &next, &rest);
+        sqlite3_finalize(next);
+        if (code != SQLITE_OK || next)
+            throw DatabaseError(Kind::Other, "The query holds a second statement, which is not run.", m_sql);
+    }
 }
 
 void SqliteStatement::step(std::span<const QVariant> parameters, RowStore* rows)
@@ -321,8 +394,18 @@ int SqliteStatement::bind(int index, const QVariant& value)
         const QByteArray bytes = value.toByteArray();
         return sqlite3_bind_blob64(statement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
     }
-    case QMetaType::QDateTime:
-        return bindText(values::sqlText(value.toDateTime()));
+    case QMetaType::QDateTime: {
+        // SQLite keeps whatever text it is given, so a date would take a time of day beside the dates of other rows.
+        const QDateTime moment = value.toDateTime();
+        switch (parameterType(index)) {
+        case FieldType::Date:
+            return bindText(moment.date().toString(Qt::ISODate));
+        case FieldType::Time:
+            return bindText(values::text(moment.time()));
+        default:
+            return bindText(values::sqlText(moment));
+        }
+    }
     case QMetaType::QString:
     case QMetaType::QDate:
     case QMetaType::QTime:
@@ -330,6 +413,25 @@ int SqliteStatement::bind(int index, const QVariant& value)
     default:
         return sqlite3_bind_int64(statement, index, value.toLongLong());
     }
+}
+
+FieldType SqliteStatement::parameterType(int index)
+{
+    if (!m_parameterTypes) {
+        std::vector<FieldType>& types = m_parameterTypes.emplace();
+        for (const ParameterTarget& target : parameterTargets(sqlite3_sql(m_statement.get()))) {
+            const char* declaration = nullptr;
+            if (target.column.isEmpty()
+                || sqlite3_table_column_metadata(m_driver.handle(), nullptr, target.table.toUtf8().constData(),
+                                                 target.column.toUtf8().constData(), &declaration, nullptr, nullptr,
+                                                 nullptr, nullptr)
+                       != SQLITE_OK) {
+                declaration = nullptr;
+            }
+            types.push_back(declaration ? typeOfDeclaration(QString::fromUtf8(declaration)) : FieldType::Unknown);
+        }
+    }
+    return index <= int(m_parameterTypes->size()) ? (*m_parameterTypes)[index - 1] : FieldType::Unknown;
 }
 
 void SqliteStatement::appendRow(RowStore& rows)

@@ -132,7 +132,9 @@ TEST_P(ImportOfEitherFormat, GivesTheSameItems)
     EXPECT_EQ(stored("ItemID, VEL_Brand, VEL_WebPrice, VEL_Rating, SUBSTR(VEL_ReleaseDate, 1, 10), WebItem + 0"),
               (QStringList{"1|Crème|49.99|4|2024-03-31|0", "2|Bond|1.25|NULL|NULL|1", "3||0|5|2023-12-01|1",
                            "4|NULL|15|1|NULL|0", "5|" + QString("Zenit").repeated(10) + "|899|4|2025-01-31|0"}));
-    EXPECT_EQ(stored("SUBSTR(VEL_ReleaseDate, 12, 8)").first(), "00:00:00");
+    // SQLite's column is a DATE, and MariaDB's a DATETIME.
+    const bool onSqlite = std::get<Engine>(GetParam()) == Engine::Sqlite;
+    EXPECT_EQ(stored("VEL_ReleaseDate").first(), onSqlite ? "2024-03-31" : "2024-03-31 00:00:00");
     EXPECT_EQ(database.rows("SELECT ItemNum, CAST(Price * 100 AS INTEGER) FROM Item ORDER BY ItemNum"),
               (QStringList{"1|5550", "2|75", "3|1200", "4|1500", "5|90000"}));
 }
