@@ -77,16 +77,23 @@ Sheet::Sheet(std::deque<Cell> cells)
     const auto samePlace = [](const Cell& a, const Cell& b) { return placeOf(a) == placeOf(b); };
     m_cells.erase(m_cells.begin(), std::unique(m_cells.rbegin(), m_cells.rend(), samePlace).base());
 
-    for (const Cell& cell : m_cells)
+    m_rowStarts.reserve(std::size_t(lastRow() + 2));
+    for (quint32 index = 0; index < m_cells.size(); ++index) {
+        const Cell& cell = m_cells[index];
         m_lastColumn = std::max<int>(m_lastColumn, cell.column);
+        m_rowStarts.resize(std::size_t(cell.row) + 1, index);
+    }
+    m_rowStarts.push_back(quint32(m_cells.size()));
 }
 
 const Cell* Sheet::cell(int row, int column) const
 {
-    const std::pair place(row, column);
-    const auto found =
-        std::partition_point(m_cells.begin(), m_cells.end(), [&](const Cell& cell) { return placeOf(cell) < place; });
-    return found != m_cells.end() && placeOf(*found) == place ? &*found : nullptr;
+    if (row < 0 || row > lastRow())
+        return nullptr;
+    const auto first = m_cells.begin() + m_rowStarts[row];
+    const auto last = m_cells.begin() + m_rowStarts[row + 1];
+    const auto found = std::partition_point(first, last, [&](const Cell& cell) { return cell.column < column; });
+    return found != last && found->column == column ? &*found : nullptr;
 }
 
 QString Sheet::text(int row, int column) const

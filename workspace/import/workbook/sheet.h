@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <deque>
+#include <vector>
 
 namespace velmark::workbook {
 
@@ -55,6 +56,8 @@ public:
 private:
     std::deque<Cell> m_cells;
     int m_lastColumn = -1;
+    /// Where each row's cells begin, and after the last row where they end: an import asks for every cell.
+    std::vector<quint32> m_rowStarts;
 };
 
 } // namespace velmark::workbook
