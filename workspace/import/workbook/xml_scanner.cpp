@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace velmark::workbook {
 
@@ -253,26 +254,94 @@ void XmlScanner::leave()
     --m_depth;
 }
 
+namespace {
+
+/// The character of the UTF-8 sequence at `at`, which moves past it; nothing for a sequence that is malformed, or for a
+/// character that XML forbids, which the general reader judges.
+std::optional<char32_t> utf8At(QByteArrayView text, qsizetype& at)
+{
+    const auto byte = [&](qsizetype offset) { return quint8(text[at + offset]); };
+    const auto isContinuation = [&](qsizetype offset) {
+        return at + offset < text.size() && (byte(offset) & 0xC0) == 0x80;
+    };
+    const quint8 lead = byte(0);
+    char32_t code = 0;
+    int length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        code = lead & 0x1F;
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        code = lead & 0x0F;
+        length = 3;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        code = lead & 0x07;
+        length = 4;
+    } else {
+        return std::nullopt;
+    }
+    for (int offset = 1; offset < length; ++offset) {
+        if (!isContinuation(offset))
+            return std::nullopt;
+        code = code << 6 | (byte(offset) & 0x3F);
+    }
+    constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < shortest[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000) || code == 0xFFFE
+        || code == 0xFFFF)
+        return std::nullopt;
+    at += length;
+    return code;
+}
+
+char16_t* put(char32_t code, char16_t* out)
+{
+    if (code < 0x10000) {
+        *out++ = char16_t(code);
+    } else {
+        *out++ = QChar::highSurrogate(code);
+        *out++ = QChar::lowSurrogate(code);
+    }
+    return out;
+}
+
+/// Plain text: printable ASCII, tabs and line feeds.
+bool isPlain(char byte)
+{
+    return (byte >= ' ' && byte <= '~' && byte != '&') || byte == '\t' || byte == '\n';
+}
+
+} // namespace
+
 void XmlScanner::decode(QByteArrayView text, QString& into) const
 {
     static constexpr std::pair<QByteArrayView, char16_t> named[] = {
         {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
     if (text.contains("]]>"))
         giveUp();
-    into.reserve(into.size() + text.size());
+    // No character takes more UTF-16 units than it takes bytes of UTF-8.
+    const qsizetype start = into.size();
+    into.resize(start + text.size());
+    char16_t* const begin = reinterpret_cast<char16_t*>(into.data()) + start;
+    char16_t* out = begin;
     for (qsizetype at = 0; at < text.size();) {
         const char byte = text[at];
-        if ((byte < ' ' && byte != '\t' && byte != '\n') || byte > '~')
-            giveUp(); // A line end that XML would change, a character that it forbids, or one beyond ASCII.
-        if (byte != '&') {
-            into += QLatin1Char(byte);
+        if (isPlain(byte)) {
+            *out++ = char16_t(byte);
             ++at;
             continue;
         }
+        if (quint8(byte) >= 0x80) {
+            const std::optional<char32_t> code = utf8At(text, at);
+            if (!code)
+                giveUp();
+            out = put(*code, out);
+            continue;
+        }
+        if (byte != '&')
+            giveUp(); // A line end that XML would change, or a character that it forbids.
         const QByteArrayView rest = text.sliced(at + 1);
         const auto entity = std::ranges::find_if(named, [&](const auto& pair) { return rest.startsWith(pair.first); });
         if (entity != std::end(named)) {
-            into += QChar(entity->second);
+            *out++ = entity->second;
             at += 1 + entity->first.size();
             continue;
         }
@@ -287,13 +356,14 @@ void XmlScanner::decode(QByteArrayView text, QString& into) const
         };
         bool ok = digits.size() <= 6 && std::ranges::all_of(digits, isDigit);
         const uint code = ok ? digits.toByteArray().toUInt(&ok, hex ? 16 : 10) : 0;
-        // Only what XML allows, and what needs no surrogates: the rest the general reader judges.
-        if (!ok || code == 0 || code > 0xFFFD || (code < ' ' && code != '\t' && code != '\n' && code != '\r')
-            || (code >= 0xD800 && code < 0xE000))
+        // Only what XML allows: the rest the general reader judges.
+        if (!ok || code == 0 || code > 0x10FFFF || code == 0xFFFE || code == 0xFFFF
+            || (code < ' ' && code != '\t' && code != '\n' && code != '\r') || (code >= 0xD800 && code < 0xE000))
             giveUp();
-        into += QChar(char16_t(code));
+        out = put(code, out);
         at += 1 + semicolon + 1;
     }
+    into.truncate(start + (out - begin));
 }
 
 } // namespace velmark::workbook

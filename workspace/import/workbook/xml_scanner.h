@@ -11,8 +11,9 @@
 namespace velmark::workbook {
 
 /// Walks XML of the plain kind that spreadsheet programs write for a worksheet, many times faster than a general
-/// parser: UTF-8 in ASCII alone, no comments, CDATA sections or other entities than the five and numbered
-/// characters. On anything else it throws GiveUp, and the general reader has to read the part instead.
+/// parser: UTF-8 with names and attribute values in ASCII, no comments, CDATA sections or other entities than the
+/// five and numbered characters. On anything else it throws GiveUp, and the general reader has to read the part
+/// instead.
 class XmlScanner
 {
 public:
