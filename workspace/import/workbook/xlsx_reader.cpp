@@ -339,7 +339,7 @@ public:
 
 private:
     static constexpr qsizetype longest = 32;
-    std::array<char16_t, longest> m_text{};
+    std::array<char16_t, longest> m_text;
     qsizetype m_size = 0;
 };
 

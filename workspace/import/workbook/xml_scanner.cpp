@@ -1,6 +1,7 @@
 #include "workspace/import/workbook/xml_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -19,10 +20,22 @@ bool isSpace(char byte)
     return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
 }
 
-bool isNameByte(char byte, bool first)
+enum NameByte : quint8 { NotInName = 0, Later = 1, First = 2 };
+
+constexpr std::array<quint8, 256> nameBytes = [] {
+    std::array<quint8, 256> kinds{};
+    for (int byte = 0; byte < 256; ++byte) {
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_')
+            kinds[byte] = First | Later;
+        else if ((byte >= '0' && byte <= '9') || byte == '-' || byte == '.')
+            kinds[byte] = Later;
+    }
+    return kinds;
+}();
+
+bool isNameByte(char byte, NameByte where)
 {
-    const bool letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_';
-    return letter || (!first && ((byte >= '0' && byte <= '9') || byte == '-' || byte == '.'));
+    return nameBytes[quint8(byte)] & where;
 }
 
 [[noreturn]] void giveUp()
@@ -60,7 +73,8 @@ void XmlScanner::appendText(QString& text)
 
 void XmlScanner::finish()
 {
-    while (!m_member.read(chunkSize).isEmpty()) {
+    m_buffer.resize(chunkSize);
+    while (m_member.read(m_buffer.data(), chunkSize) > 0) {
     }
 }
 
@@ -69,11 +83,14 @@ bool XmlScanner::have(qsizetype count)
     while (m_buffer.size() - m_cursor < count && !m_atEnd) {
         if (m_buffer.size() - m_cursor > longestToken)
             giveUp();
-        m_buffer.remove(0, m_cursor);
+        // What is left moves to the front, and the next chunk is unpacked behind it into room that stays allocated.
+        const qsizetype kept = m_buffer.size() - m_cursor;
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_cursor, kept);
         m_cursor = 0;
-        const QByteArray chunk = m_member.read(chunkSize);
-        m_atEnd = chunk.isEmpty();
-        m_buffer += chunk;
+        m_buffer.resize(kept + chunkSize);
+        const qint64 read = m_member.read(m_buffer.data() + kept, chunkSize);
+        m_buffer.resize(kept + read);
+        m_atEnd = read == 0;
     }
     return m_buffer.size() - m_cursor >= count;
 }
@@ -95,12 +112,13 @@ qsizetype XmlScanner::find(char byte)
 void XmlScanner::readDeclaration()
 {
     constexpr QByteArrayView opening = "<?xml";
-    if (!have(opening.size() + 1) || m_buffer[m_cursor] != '<')
+    if (!have(opening.size() + 1) || m_buffer.constData()[m_cursor] != '<')
         giveUp(); // A byte-order mark, or no XML at all.
-    if (!QByteArrayView(m_buffer).sliced(m_cursor).startsWith(opening) || !isSpace(m_buffer[m_cursor + opening.size()]))
+    if (!QByteArrayView(m_buffer).sliced(m_cursor).startsWith(opening)
+        || !isSpace(m_buffer.constData()[m_cursor + opening.size()]))
         return;
     const qsizetype end = find('>');
-    if (end < 0 || m_buffer[end - 1] != '?')
+    if (end < 0 || m_buffer.constData()[end - 1] != '?')
         giveUp();
     const QByteArray declaration = m_buffer.sliced(m_cursor, end - m_cursor).toLower();
     const qsizetype encoding = declaration.indexOf("encoding");
@@ -117,7 +135,7 @@ XmlScanner::Token XmlScanner::next()
     }
     if (!have(2))
         giveUp(); // The root is not closed: damaged, which the general reader tells.
-    if (m_buffer[m_cursor] != '<') {
+    if (m_buffer.constData()[m_cursor] != '<') {
         const qsizetype end = find('<');
         if (end < 0)
             giveUp();
@@ -127,31 +145,33 @@ XmlScanner::Token XmlScanner::next()
             giveUp();
         return m_token = Token::Text;
     }
-    return m_buffer[m_cursor + 1] == '/' ? endTag() : startTag();
+    return m_buffer.constData()[m_cursor + 1] == '/' ? endTag() : startTag();
 }
 
 QByteArrayView XmlScanner::nameAt(qsizetype& at)
 {
+    const char* const bytes = m_buffer.constData();
+    const qsizetype size = m_buffer.size();
     const qsizetype start = at;
-    while (at < m_buffer.size() && isNameByte(m_buffer[at], at == start))
-        ++at;
-    if (at == start)
+    if (at == size || !isNameByte(bytes[at], First))
         giveUp(); // Also a comment, a CDATA section or a processing instruction.
-    if (at < m_buffer.size() && m_buffer[at] == ':') {
-        const qsizetype local = ++at;
-        while (at < m_buffer.size() && isNameByte(m_buffer[at], at == local))
-            ++at;
-        if (at == local)
-            giveUp();
+    while (++at < size && isNameByte(bytes[at], Later)) {
     }
-    return QByteArrayView(m_buffer).sliced(start, at - start);
+    if (at < size && bytes[at] == ':') {
+        if (++at == size || !isNameByte(bytes[at], First))
+            giveUp();
+        while (++at < size && isNameByte(bytes[at], Later)) {
+        }
+    }
+    return {bytes + start, at - start};
 }
 
 QByteArrayView XmlScanner::localName(QByteArrayView name, bool isAttribute) const
 {
-    const qsizetype colon = name.indexOf(':');
-    if (colon < 0)
+    const auto found = std::ranges::find(name, ':');
+    if (found == name.end())
         return name;
+    const qsizetype colon = found - name.begin();
     // A prefix must have been declared; "xml" needs none.
     const QByteArrayView prefix = name.first(colon);
     const bool declared =
@@ -168,31 +188,33 @@ XmlScanner::Token XmlScanner::startTag()
     const qsizetype end = find('>');
     if (end < 0)
         giveUp();
+    const char* const bytes = m_buffer.constData();
     qsizetype at = m_cursor + 1;
     m_name = nameAt(at);
     m_attributes.clear();
     while (true) {
         const qsizetype spaceStart = at;
-        while (at < end && isSpace(m_buffer[at]))
+        while (at < end && isSpace(bytes[at]))
             ++at;
-        if (at == end || (m_buffer[at] == '/' && at + 1 == end))
+        if (at == end || (bytes[at] == '/' && at + 1 == end))
             break;
         if (at == spaceStart)
             giveUp();
         const QByteArrayView name = nameAt(at);
-        if (at + 1 >= end || m_buffer[at] != '=' || (m_buffer[at + 1] != '"' && m_buffer[at + 1] != '\''))
+        if (at + 1 >= end || bytes[at] != '=' || (bytes[at + 1] != '"' && bytes[at + 1] != '\''))
             giveUp();
-        const char quote = m_buffer[at + 1];
+        const char quote = bytes[at + 1];
         const qsizetype valueStart = at + 2;
-        const qsizetype valueEnd = m_buffer.indexOf(quote, valueStart);
-        if (valueEnd < 0 || valueEnd >= end)
-            giveUp(); // Also a ">" within the value.
-        const QByteArrayView value = QByteArrayView(m_buffer).sliced(valueStart, valueEnd - valueStart);
-        for (const char byte : value) {
+        qsizetype valueEnd = valueStart;
+        for (; valueEnd < end && bytes[valueEnd] != quote; ++valueEnd) {
             // Entities, and white space that XML would turn into blanks.
+            const char byte = bytes[valueEnd];
             if (byte == '&' || byte == '<' || byte < ' ' || byte > '~')
                 giveUp();
         }
+        if (valueEnd == end)
+            giveUp(); // Also a ">" within the value.
+        const QByteArrayView value(bytes + valueStart, valueEnd - valueStart);
         at = valueEnd + 1;
         if (name == "xmlns")
             continue;
@@ -215,7 +237,7 @@ XmlScanner::Token XmlScanner::startTag()
         if (std::ranges::count(m_attributes, attribute.name, &Attribute::name) > 1)
             giveUp();
     }
-    m_closesItself = m_buffer[end - 1] == '/' && at + 1 == end;
+    m_closesItself = bytes[end - 1] == '/' && at + 1 == end;
     m_cursor = end + 1;
     if (++m_depth > greatestDepth)
         giveUp();
@@ -235,7 +257,7 @@ XmlScanner::Token XmlScanner::endTag()
         giveUp();
     qsizetype at = m_cursor + 2;
     m_name = nameAt(at);
-    while (at < end && isSpace(m_buffer[at]))
+    while (at < end && isSpace(m_buffer.constData()[at]))
         ++at;
     const std::size_t start = m_nameStarts.back();
     if (at != end || std::string_view(m_openNames).substr(start) != std::string_view(m_name.data(), m_name.size()))
