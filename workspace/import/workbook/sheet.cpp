@@ -9,9 +9,11 @@ namespace velmark::workbook {
 
 namespace {
 
-std::pair<int, int> placeOf(const Cell& cell)
+/// Row by row, from left to right.
+qint64 placeOf(const Cell& cell)
 {
-    return {cell.row, cell.column};
+    constexpr qint64 columnsPerRow = 1 << 16;
+    return cell.row * columnsPerRow + cell.column;
 }
 
 QString numberText(double number, int minimumDigits)
@@ -70,18 +72,22 @@ QString Cell::text() const
 Sheet::Sheet(std::deque<Cell> cells)
     : m_cells(std::move(cells))
 {
-    const auto precedes = [](const Cell& a, const Cell& b) { return placeOf(a) < placeOf(b); };
-    if (!std::is_sorted(m_cells.begin(), m_cells.end(), precedes))
+    // Readers give the cells in order, so that one look tells that there is nothing to sort or to drop.
+    const auto follows = [](const Cell& a, const Cell& b) { return placeOf(a) >= placeOf(b); };
+    if (std::adjacent_find(m_cells.begin(), m_cells.end(), follows) != m_cells.end()) {
+        const auto precedes = [](const Cell& a, const Cell& b) { return placeOf(a) < placeOf(b); };
         std::stable_sort(m_cells.begin(), m_cells.end(), precedes);
-
-    const auto samePlace = [](const Cell& a, const Cell& b) { return placeOf(a) == placeOf(b); };
-    m_cells.erase(m_cells.begin(), std::unique(m_cells.rbegin(), m_cells.rend(), samePlace).base());
+        const auto samePlace = [](const Cell& a, const Cell& b) { return placeOf(a) == placeOf(b); };
+        m_cells.erase(m_cells.begin(), std::unique(m_cells.rbegin(), m_cells.rend(), samePlace).base());
+    }
 
     m_rowStarts.reserve(std::size_t(lastRow() + 2));
-    for (quint32 index = 0; index < m_cells.size(); ++index) {
-        const Cell& cell = m_cells[index];
+    quint32 index = 0;
+    for (const Cell& cell : m_cells) {
         m_lastColumn = std::max<int>(m_lastColumn, cell.column);
-        m_rowStarts.resize(std::size_t(cell.row) + 1, index);
+        if (m_rowStarts.size() <= std::size_t(cell.row))
+            m_rowStarts.resize(std::size_t(cell.row) + 1, index);
+        ++index;
     }
     m_rowStarts.push_back(quint32(m_cells.size()));
 }

@@ -64,6 +64,8 @@ QByteArrayView XmlScanner::attribute(QByteArrayView name) const
 
 void XmlScanner::appendText(QString& text)
 {
+    if (!m_closesItself && readTextAndEnd(text))
+        return;
     const int depth = m_depth;
     while (m_depth >= depth) {
         if (next() == Token::Text)
@@ -76,6 +78,29 @@ void XmlScanner::finish()
     m_buffer.resize(chunkSize);
     while (m_member.read(m_buffer.data(), chunkSize) > 0) {
     }
+}
+
+bool XmlScanner::readTextAndEnd(QString& text)
+{
+    const qsizetype found = find('<');
+    if (found < 0)
+        return false;
+    // Reading on may move what is read so far.
+    const qsizetype textSize = found - m_cursor;
+    const std::string_view name = std::string_view(m_openNames).substr(m_nameStarts.back());
+    const qsizetype endSize = qsizetype(name.size()) + 3;
+    if (!have(textSize + endSize))
+        return false;
+    const char* const end = m_buffer.constData() + m_cursor + textSize;
+    if (end[1] != '/' || std::memcmp(end + 2, name.data(), name.size()) != 0 || end[endSize - 1] != '>')
+        return false;
+    decode({m_buffer.constData() + m_cursor, textSize}, text);
+    m_openNames.resize(m_nameStarts.back());
+    m_nameStarts.pop_back();
+    m_cursor += textSize + endSize;
+    leave();
+    m_token = Token::End;
+    return true;
 }
 
 bool XmlScanner::have(qsizetype count)

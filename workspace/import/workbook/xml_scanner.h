@@ -70,6 +70,9 @@ private:
     Token startTag();
     Token endTag();
     void readDeclaration();
+    /// Reads the text and the end of an element that holds nothing else, in one step. False, having read nothing,
+    /// when the element holds more.
+    bool readTextAndEnd(QString& text);
     QByteArrayView nameAt(qsizetype& at);
     /// Throws GiveUp for an undeclared prefix.
     QByteArrayView localName(QByteArrayView name, bool isAttribute) const;
