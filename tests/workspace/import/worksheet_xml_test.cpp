@@ -120,7 +120,8 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
         "<c r='E1' t='str'><f>A1&amp;\"x\"</f><v>sharedx</v></c>"
         "<c r='F1' t='inlineStr'><is><t>a_x000D_b_x0041_ &amp;&lt;&gt;&quot;&apos; "
         "&#65;&#x42;&#x1F600;&#133;</t></is></c>"
-        "<c r='G1' t='inlineStr'><is><t>tab\tline\nend</t></is></c></row>",
+        "<c r='G1' t='inlineStr'><is><t>tab\tline\nend</t></is></c><c r='H1' t='inlineStr'><is><t>[a]] b]</t></is></c>"
+        "</row>",
         // Beyond ASCII, in every length of UTF-8, in inline texts and formula results.
         "<row><c t='inlineStr'><is><t>Café Crème brûlée Ærø</t></is></c><c t='inlineStr'><is><t>Чай 日本 "
         "﷐</t></is></c>"
@@ -149,6 +150,7 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
     const QByteArray parsedOnly[] = {
         "<row><c t='inlineStr'><is><t><![CDATA[a<b]]></t></is></c></row>",
         "<row><!-- a comment --><c><v>1</v></c></row>",
+        "<row><c t='inlineStr'><is><t>a]]>b</t></is></c></row>",
         "<row><c t='inlineStr'><is><t>line\r\nend</t></is></c></row>",
         "<row><c t='inlineStr'><is><t>\x7F</t></is></c></row>",
         "<row><c t='inlineStr'><is><t>&#xFFFE;</t></is></c></row>",

@@ -101,7 +101,7 @@ void readStyles(XmlPart xml, SheetBuilder& builder)
 QString unescaped(const QString& text)
 {
     constexpr int escapeLength = 7;
-    if (!text.contains(u"_x"))
+    if (!text.contains(u'_') || !text.contains(u"_x"))
         return text;
 
     QString plain;

@@ -56,7 +56,7 @@ XmlScanner::XmlScanner(Member member)
 QByteArrayView XmlScanner::attribute(QByteArrayView name) const
 {
     for (const Attribute& attribute : m_attributes) {
-        if (attribute.name == name)
+        if (attribute.name.size() == name.size() && std::memcmp(attribute.name.data(), name.data(), name.size()) == 0)
             return attribute.value;
     }
     return {};
@@ -353,7 +353,7 @@ char16_t* put(char32_t code, char16_t* out)
 /// Plain text: printable ASCII, tabs and line feeds.
 bool isPlain(char byte)
 {
-    return (byte >= ' ' && byte <= '~' && byte != '&') || byte == '\t' || byte == '\n';
+    return (byte >= ' ' && byte <= '~' && byte != '&' && byte != ']') || byte == '\t' || byte == '\n';
 }
 
 } // namespace
@@ -362,8 +362,6 @@ void XmlScanner::decode(QByteArrayView text, QString& into) const
 {
     static constexpr std::pair<QByteArrayView, char16_t> named[] = {
         {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
-    if (text.contains("]]>"))
-        giveUp();
     // No character takes more UTF-16 units than it takes bytes of UTF-8.
     const qsizetype start = into.size();
     into.resize(start + text.size());
@@ -373,6 +371,13 @@ void XmlScanner::decode(QByteArrayView text, QString& into) const
         const char byte = text[at];
         if (isPlain(byte)) {
             *out++ = char16_t(byte);
+            ++at;
+            continue;
+        }
+        if (byte == ']') {
+            if (text.sliced(at).startsWith("]]>"))
+                giveUp();
+            *out++ = u']';
             ++at;
             continue;
         }
