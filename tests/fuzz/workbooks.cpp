@@ -96,7 +96,7 @@ void checkWorkbook(const QByteArray& file)
     for (const workbook::Cell& cell : sheet->cells()) {
         require(sheet->cell(cell.row, cell.column) == &cell, "a cell is found in its place");
         require(cell.row <= sheet->lastRow() && cell.column <= sheet->lastColumn(), "a cell is within its sheet");
-        require(!cell.text().isEmpty(), "a cell that is kept has a value");
+        require(!sheet->text(cell).isEmpty(), "a cell that is kept has a value");
     }
 }
 

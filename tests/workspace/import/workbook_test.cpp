@@ -22,7 +22,7 @@ QStringList dump(const Sheet& sheet)
 {
     QStringList lines;
     for (const Cell& cell : sheet.cells())
-        lines << QString("%1,%2=").arg(cell.row).arg(cell.column) + cell.text();
+        lines << QString("%1,%2=").arg(cell.row).arg(cell.column) + sheet.text(cell);
     return lines;
 }
 
@@ -43,7 +43,7 @@ void expectColumn(const Sheet& sheet, int column, const Values& expected, bool f
     for (int row = 0; row < int(expected.size()); ++row) {
         const Cell* cell = sheet.cell(row, column);
         ASSERT_TRUE(cell) << "row " << row;
-        EXPECT_EQ(std::pair(cell->type, cell->text()), expected[row]) << "row " << row;
+        EXPECT_EQ(std::pair(cell->type, sheet.text(*cell)), expected[row]) << "row " << row;
         EXPECT_TRUE(cell->isFormulaResult || !fromFormulas) << "row " << row;
     }
 }

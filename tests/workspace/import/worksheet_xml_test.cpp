@@ -93,7 +93,7 @@ QStringList cellsOf(const QByteArray& sheet, SheetXml wanted, SheetXml& used)
                          .arg(int(cell.type))
                          .arg(cell.isFormulaResult ? "f" : "")
                          .arg(cell.minimumDigits)
-                         .arg(cell.text());
+                         .arg(sheet.text(cell));
         }
         return cells;
     } catch (const Error& failure) {
@@ -209,8 +209,9 @@ TEST(WorksheetXml, NumbersAreReadAsQtReadsThem)
         SheetXml used = SheetXml::Parse;
         const QStringList cells =
             cellsOf(worksheet("<row><c><v>" + number.toUtf8() + "</v></c></row>"), SheetXml::Scan, used);
-        EXPECT_EQ(cells, QStringList(ok ? "0,0 1/0 " + Cell{.type = Cell::Type::Number, .number = expected}.text()
-                                        : "refused: The workbook is damaged or incomplete."));
+        const Sheet read({Cell{.type = Cell::Type::Number, .number = expected}}, {});
+        EXPECT_EQ(cells,
+                  QStringList(ok ? "0,0 1/0 " + read.text(0, 0) : "refused: The workbook is damaged or incomplete."));
     }
 }
 

@@ -53,24 +53,9 @@ QDateTime Cell::dateTime() const
     return type == Type::Date ? dateEpoch().addSecs(std::llround(number * secondsPerDay)) : QDateTime();
 }
 
-QString Cell::text() const
-{
-    switch (type) {
-    case Type::Number:
-        return numberText(number, minimumDigits);
-    case Type::Boolean:
-        return number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case Type::Date:
-        return dateText(dateTime());
-    case Type::Text:
-    case Type::Error:
-        break;
-    }
-    return string;
-}
-
-Sheet::Sheet(std::deque<Cell> cells)
+Sheet::Sheet(std::deque<Cell> cells, QString texts)
     : m_cells(std::move(cells))
+    , m_texts(std::move(texts))
 {
     // Readers give the cells in order, so that one look tells that there is nothing to sort or to drop.
     const auto follows = [](const Cell& a, const Cell& b) { return placeOf(a) >= placeOf(b); };
@@ -105,7 +90,23 @@ const Cell* Sheet::cell(int row, int column) const
 QString Sheet::text(int row, int column) const
 {
     const Cell* found = cell(row, column);
-    return found ? found->text() : QString();
+    return found ? text(*found) : QString();
+}
+
+QString Sheet::text(const Cell& cell) const
+{
+    switch (cell.type) {
+    case Cell::Type::Number:
+        return numberText(cell.number, cell.minimumDigits);
+    case Cell::Type::Boolean:
+        return cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case Cell::Type::Date:
+        return dateText(cell.dateTime());
+    case Cell::Type::Text:
+    case Cell::Type::Error:
+        break;
+    }
+    return QStringView(m_texts).sliced(cell.textStart, cell.textSize).toString();
 }
 
 } // namespace velmark::workbook

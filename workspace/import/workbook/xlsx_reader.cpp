@@ -251,7 +251,7 @@ void addValue(const Place& place, QStringView type, const QString& value, SheetB
     } else if (value.isEmpty()) {
         // A formula that was never calculated must not pass for an empty cell.
         if (place.isFormula)
-            builder.addError(place, "#N/A");
+            builder.addError(place, u"#N/A");
     } else if (type == u"s") {
         builder.addSharedText(place, parseIndex(value));
     } else if (type == u"b") {
