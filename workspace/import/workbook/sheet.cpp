@@ -3,7 +3,10 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <ranges>
 
 namespace velmark::workbook {
 
@@ -25,8 +28,24 @@ QString numberText(double number, int minimumDigits)
         return number < 0 ? '-' + digits : digits;
     }
 
-    // Spreadsheets show 15 digits; what follows is the noise of binary arithmetic.
-    const QString rounded = QString::number(number, 'g', 15);
+    // Spreadsheets show 15 digits; what follows is the noise of binary arithmetic. Most numbers have no more than that
+    // in their shortest form, which then is what they show, and which the standard library writes several times faster.
+    constexpr int shownDigits = 15;
+    if (magnitude >= 1e-20 && magnitude <= 1e20) {
+        std::array<char, 64> fixed;
+        const auto [end, error] =
+            std::to_chars(fixed.data(), fixed.data() + fixed.size(), number, std::chars_format::fixed);
+        const QByteArrayView written(fixed.data(), error == std::errc() ? end - fixed.data() : 0);
+        const auto isSignificant = [](char c) { return c >= '1' && c <= '9'; };
+        const qsizetype first = std::ranges::find_if(written, isSignificant) - written.begin();
+        const qsizetype last = written.size()
+                               - (std::ranges::find_if(written | std::views::reverse, isSignificant)
+                                  - (written | std::views::reverse).begin());
+        const QByteArrayView digits = first < last ? written.sliced(first, last - first) : QByteArrayView();
+        if (!written.isEmpty() && digits.size() - digits.contains('.') <= shownDigits)
+            return QString::fromLatin1(written);
+    }
+    const QString rounded = QString::number(number, 'g', shownDigits);
     if (!rounded.contains('e') || magnitude < 1e-20 || magnitude > 1e20)
         return rounded;
     return QString::number(rounded.toDouble(), 'f', QLocale::FloatingPointShortest);
