@@ -120,7 +120,7 @@ bool TBriskSyncDAOBase::CreateCacheTable(const QString& tableName, const QString
 bool TBriskSyncDAOBase::DropTable(const QString& tableName)
 {
     try {
-        if (!plugin().DropTable(tableName))
+        if (!refusalNoted([&] { return plugin().DropTable(tableName); }))
             return false;
     } catch (const Error& error) {
         m_lastError = error.message();
@@ -218,12 +218,22 @@ TBriskDAOAttributeTypes TBriskSyncDAOBase::getAttributeTypes() const
 bool TBriskSyncDAOBase::addColumn(const QString& tableName, const QString& columnName, const QString& columnType,
                                   bool nullable)
 {
-    return plugin().addColumn(tableName, columnName, columnType, nullable);
+    return refusalNoted([&] { return plugin().addColumn(tableName, columnName, columnType, nullable); });
 }
 
 bool TBriskSyncDAOBase::dropColumn(const QString& tableName, const QString& columnName)
 {
-    return plugin().dropColumn(tableName, columnName);
+    return refusalNoted([&] { return plugin().dropColumn(tableName, columnName); });
+}
+
+/// A plugin that only answers false has logged the server's message, which the caller must still be able to show.
+bool TBriskSyncDAOBase::refusalNoted(const std::function<bool()>& step)
+{
+    plugin().forgetFailure();
+    if (step())
+        return true;
+    m_lastError = plugin().lastFailure().isEmpty() ? QString("The database gave no reason.") : plugin().lastFailure();
+    return false;
 }
 
 QString TBriskSyncDAOBase::escapeTableName(const QString& tableName) const

@@ -4,6 +4,7 @@
 #include "dao/unit_sync_dao_types.h"
 #include "platform/data/dataset.h"
 
+#include <functional>
 #include <memory>
 
 namespace velmark {
@@ -43,6 +44,7 @@ public:
     bool RenameTable(const QString& oldName, const QString& newName);
     /// Never throws: the message of an exception goes to lastError().
     bool DropTable(const QString& tableName);
+    /// The server's message for the last refusal that was only answered with false.
     const QString& lastError() const { return m_lastError; }
     bool ExecuteDatabaseUninstall();
 
@@ -51,7 +53,8 @@ public:
     QString getTablesColumnsSQL(const QStringList& tableNames);
     bool fieldIsInTable(const QString& fieldName, const QString& tableName);
     TBriskDAOAttributeTypes getAttributeTypes() const;
-    /// Depending on the engine, these two either throw or return false when the statement fails.
+    /// Depending on the engine, these two either throw or return false when the statement fails; then lastError()
+    /// has the server's message.
     bool addColumn(const QString& tableName, const QString& columnName, const QString& columnType, bool nullable);
     bool dropColumn(const QString& tableName, const QString& columnName);
 
@@ -111,6 +114,7 @@ public:
 private:
     TBriskSyncDAOPluginBase& plugin() const;
     void replacePlugin();
+    bool refusalNoted(const std::function<bool()>& step);
 
     TBriskLogFunction m_logger;
     TblAppDebugger& m_debugger;

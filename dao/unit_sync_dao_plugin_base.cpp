@@ -59,6 +59,7 @@ bool TBriskSyncDAOPluginBase::tryExecute(const QString& query, bool loggingEnabl
         return execute(query, loggingEnabled);
     } catch (const Error& error) {
         DebugNamed("tryExecute FAILED but continuing anyway, error was: " + error.message());
+        m_lastFailure = error.message();
         return false;
     }
 }

@@ -36,6 +36,9 @@ public:
     bool execute(const QString& query, bool loggingEnabled = true);
     /// Logs a failure and returns false.
     bool tryExecute(const QString& query, bool loggingEnabled = true);
+    /// The server's message for the last statement that tryExecute() saw fail.
+    const QString& lastFailure() const { return m_lastFailure; }
+    void forgetFailure() { m_lastFailure.clear(); }
     /// In seconds.
     virtual int getDefaultCommandTimeout() const { return 30; }
 
@@ -178,6 +181,7 @@ private:
     TblAppDebugger* m_debugger;
     TBriskSyncDAOFuncExists m_tableExists;
     TBriskLogFunction m_logger;
+    QString m_lastFailure;
 };
 
 } // namespace velmark

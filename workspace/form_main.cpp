@@ -57,6 +57,7 @@ TfrmMain::TfrmMain(AppContext& context)
     , m_sidePanel({context, m_items, m_list, m_cellCommands, m_actions, m_options.options(), *m_splitter})
 
     , m_navigationCommands(context, m_navigation, m_list, m_batch, *m_actions.mnuNavigationStructure, this)
+    , m_aboutBox(UserSettings::installationFile())
 {
     setObjectName("frmMain");
     layOut();
@@ -124,7 +125,7 @@ void TfrmMain::connectToolActions()
     on(m_actions.mnuGenerateReports, [this] { GenerateReports(m_context.config(), m_catalog, *m_grid); });
     on(m_actions.mnuCommandBuilder, [this] { showCommandBuilder(m_context, m_context.edition.eleEdition(), this); });
     on(m_actions.mnuShowTipOfTheDay, [this] { showTipOfTheDay(m_context.settings.registry(), this); });
-    on(m_actions.mnuAbout, [this] { TBriskOrbAboutBox(UserSettings::installationFile()).Show(this); });
+    on(m_actions.mnuAbout, [this] { m_aboutBox.Show(this); });
 }
 
 void TfrmMain::connectItemActions()
@@ -234,6 +235,7 @@ void TfrmMain::ConfigureEditionBits()
     const TAPPConfig& config = m_context.config();
     const bool filtered = m_list.filter().isFiltered();
     setWindowTitle("Cordane VEL - " + config.EditionName + " Edition" + (filtered ? " [Filtered]" : ""));
+    m_aboutBox.ApplicationName = m_aboutBox.ApplicationNameWithVersion = "Zev VEL";
     m_actions.SetFilterButtonStates(filtered);
     m_actions.mnuConfigurationProperties->setVisible(m_context.connection.isOpen()
                                                      && !m_context.edition.TableProperties().isEmpty());

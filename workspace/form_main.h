@@ -13,6 +13,7 @@
 #include "workspace/navigation/navigation.h"
 #include "workspace/navigation/navigation_columns.h"
 #include "workspace/navigation/navigation_commands.h"
+#include "workspace/tools/about_box.h"
 #include "workspace/window/grid_menu.h"
 #include "workspace/window/main_actions.h"
 #include "workspace/window/options_menu.h"
@@ -90,6 +91,7 @@ private:
     BulkEdits m_bulkEdits{*m_grid, m_batch, m_cellCommands, m_sidePanel};
 
     NavigationCommands m_navigationCommands;
+    TBriskOrbAboutBox m_aboutBox;
 
     bool m_terminated = false;
 };

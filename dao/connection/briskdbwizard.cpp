@@ -51,11 +51,12 @@ bool TBriskDBWizard::AttemptConnection(bool configureOnFail)
     const QString stored = m_rememberedString;
     LogMessage("AttemptConnection() Called - Stored Connection String is: " + stored);
 
-    const bool connected = (!stored.isEmpty() && ConnectWithString(stored)) || configureUntilConnected(configureOnFail);
-    if (!switches::find("configuredb", "-/"))
-        return connected;
-    DoCheckDatabaseConnection();
-    return true;
+    if (stored.isEmpty() || !ConnectWithString(stored))
+        configureUntilConnected(configureOnFail);
+    if (switches::find("configuredb", "-/"))
+        DoCheckDatabaseConnection();
+    // Whatever the dialogs did, and whoever listens to the connection.
+    return m_connection.isOpen();
 }
 
 QString TBriskDBWizard::readStoredString()
@@ -63,7 +64,10 @@ QString TBriskDBWizard::readStoredString()
     QString reason = "They are damaged, or were saved under another key.";
     try {
         const QString stored = Storage_ReadString(storedValueName);
-        if (stored.isEmpty() || looksLikeConnectionString(stored))
+        // A damaged settings file reads as empty, which would pass for a first run.
+        if (const QString damage = m_storage.problem(); !damage.isEmpty())
+            reason = damage;
+        else if (stored.isEmpty() || looksLikeConnectionString(stored))
             return stored;
     } catch (const Error& failure) {
         reason = failure.message();
@@ -73,17 +77,16 @@ QString TBriskDBWizard::readStoredString()
     return {};
 }
 
-bool TBriskDBWizard::configureUntilConnected(bool repeat)
+void TBriskDBWizard::configureUntilConnected(bool repeat)
 {
     LogMessage("Connect FAILED");
     do {
         LogMessage("No connection - attempting to launch configuration");
         if (ConfigureDatabase())
-            return true;
+            return;
     } while (repeat
              && prompt::confirm(m_owner, "Warning", "Failed to connect to database server! Try Again?",
                                 QMessageBox::Warning));
-    return false;
 }
 
 bool TBriskDBWizard::ConnectWithString(const QString& connectionString)
@@ -135,7 +138,7 @@ bool TBriskDBWizard::ConfigureDatabase(QWidget* formOwner)
         wizard.forbidWindowsAuthentication();
     const int result = prompt::run(wizard);
     if (result == QDialog::Accepted)
-        return saveAndConnect(wizard.GetDBConnectionString(), parent);
+        return connectAndSave(wizard.GetDBConnectionString(), parent);
     return result == TfrmDBWizard::ConfiguredElsewhere;
 }
 
@@ -143,17 +146,34 @@ bool TBriskDBWizard::ShowAdvancedConfiguration(QWidget* parent)
 {
     LogMessage("ShowAdvancedConfiguration() Called");
     ConnectionStringDialog dialog(m_connection, m_problem, parent);
-    return prompt::run(dialog) == QDialog::Accepted && saveAndConnect(dialog.connectionString(), parent);
+    return prompt::run(dialog) == QDialog::Accepted && connectAndSave(dialog.connectionString(), parent);
 }
 
-bool TBriskDBWizard::saveAndConnect(const QString& connectionString, QWidget* parent)
+/// The synchronisation service reads the stored string too, so only one that has connected is stored; until then the
+/// working connection stays.
+bool TBriskDBWizard::connectAndSave(const QString& connectionString, QWidget* parent)
 {
+    try {
+        setup::TrialConnection{m_connection, connectionString};
+    } catch (const Error& failure) {
+        LogMessage("Trial connection FAILED: " + failure.message());
+        setup::reportConnectionFailure(parent, failure.message());
+        return false;
+    }
+
+    const QString previous = m_currentString;
+    const bool wasOpen = m_connection.isOpen();
+    // Whoever listens to the connection may have closed it again, and then it is no use either.
+    if (!ConnectWithString(connectionString) || !m_connection.isOpen()) {
+        if (!m_problem.isEmpty())
+            setup::reportConnectionFailure(parent, m_problem);
+        if (wasOpen)
+            ConnectWithString(previous);
+        return false;
+    }
     // Settings that cannot be saved are reported, but need not keep the user from today's work.
     runGuarded([&] { SaveConnectionString(connectionString); });
-    if (ConnectWithString(connectionString))
-        return true;
-    setup::reportConnectionFailure(parent, m_problem);
-    return false;
+    return true;
 }
 
 void TBriskDBWizard::DoCheckDatabaseConnection(QWidget* formOwner)

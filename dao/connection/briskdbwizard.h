@@ -24,7 +24,7 @@ public:
     void setForceSQLAuthOnly(bool force) { m_forceSqlAuthOnly = force; }
     const TBriskDBConnection& DBConnection() const { return m_connection; }
 
-    /// Connects with the stored string, or else runs the set-up: once, or until the user gives up.
+    /// Connects with the stored string, or else runs the set-up: once, or until the user gives up. True when connected.
     bool AttemptConnection(bool configureOnFail);
     bool ConnectWithString(const QString& connectionString);
     /// Throws when the string cannot be stored.
@@ -45,8 +45,8 @@ public:
 
 private:
     QString readStoredString();
-    bool configureUntilConnected(bool repeat);
-    bool saveAndConnect(const QString& connectionString, QWidget* parent);
+    void configureUntilConnected(bool repeat);
+    bool connectAndSave(const QString& connectionString, QWidget* parent);
     void LogMessage(const QString& message) const;
 
     TBriskDBConnection& m_connection;

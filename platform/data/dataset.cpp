@@ -194,7 +194,7 @@ void DataSet::open()
     }
     m_state = State::Browse;
     showRows(std::move(view));
-    emit afterOpen();
+    afterOpen();
 }
 
 void DataSet::createFields(std::vector<FieldDef> columns)
@@ -275,7 +275,7 @@ void DataSet::requery()
     m_store = std::move(fresh);
     m_edits = std::move(edits);
     showRows(arrange(m_sort, m_filter, m_statusFilter), current);
-    emit afterOpen();
+    afterOpen();
 }
 
 /// Maps `rows`, and the current row, to the rows of `fresh` that have the same key.
@@ -501,7 +501,7 @@ void DataSet::edit()
     if (isEditing())
         return;
     requireRow();
-    emit beforeEdit();
+    beforeEdit();
     m_state = State::Edit;
     announceChange(m_position, m_position);
 }
@@ -527,7 +527,7 @@ void DataSet::assign(Field& field, const QVariant& value)
 
     const QVariant previous = field.value();
     m_edits.buffer.set(field.index(), values::accepted(value, field.def()));
-    emit fieldChanged(field, previous);
+    fieldChanged(field, previous);
     announceChange(m_position, m_position);
 }
 
@@ -537,7 +537,7 @@ void DataSet::post()
         return;
     if (m_edits.buffer.empty() && m_state == State::Edit)
         return cancel();
-    emit beforePost();
+    beforePost();
     if (!isEditing()) // A handler has cancelled the edit.
         return;
 

@@ -3,6 +3,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/edit_log.h"
 #include "platform/data/field.h"
+#include "platform/data/hook.h"
 
 #include <QHash>
 #include <QObject>
@@ -164,15 +165,18 @@ public:
         DataSet& m_dataSet;
     };
 
-signals:
-    // Events. They always come, and their handlers may edit the row.
+    // Events. They always come, and their handlers may edit the row. An exception of a handler leaves the operation
+    // that called it: open() or requery() with the rows read, edit() before editing, post() with the row still being
+    // edited, and Field::setValue() with the value set.
     /// Also after a requery.
-    void afterOpen();
-    void afterClose();
-    void beforeEdit();
-    void beforePost();
+    Hook<> afterOpen;
+    Hook<> beforeEdit;
+    Hook<> beforePost;
     /// A field of the row being edited was set; `previous` may equal its new value.
-    void fieldChanged(velmark::Field& field, const QVariant& previous);
+    Hook<Field&, const QVariant&> fieldChanged;
+
+signals:
+    void afterClose();
 
     // For views. A ControlsLock holds them back, and their handlers must not throw.
     /// Editors must put what was typed into the row now.

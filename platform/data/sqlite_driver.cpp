@@ -1,7 +1,9 @@
 #include "platform/data/sqlite_driver.h"
 
 #include "platform/data/database_error.h"
+#include "platform/data/sqlite_driver_targets.h"
 #include "platform/data/values.h"
+#include "platform/system/files.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -46,12 +48,26 @@ Kind kindOfCode(int code)
 FieldType typeOfDeclaration(const QString& declaration)
 {
     static constexpr std::pair<const char*, FieldType> words[] = {
-        {"text", FieldType::Memo},         {"clob", FieldType::Memo},          {"char", FieldType::WideString},
-        {"blob", FieldType::Blob},         {"image", FieldType::Blob},         {"binary", FieldType::Blob},
-        {"date", FieldType::DateTime},     {"timestamp", FieldType::DateTime}, {"uniqueidentifier", FieldType::Guid},
-        {"bit", FieldType::Boolean},       {"bool", FieldType::Boolean},       {"int", FieldType::LargeInt},
-        {"real", FieldType::Float},        {"floa", FieldType::Float},         {"doub", FieldType::Float},
-        {"dec", FieldType::Float},         {"num", FieldType::Float},          {"money", FieldType::Float},
+        {"text", FieldType::Memo},
+        {"clob", FieldType::Memo},
+        {"char", FieldType::WideString},
+        {"blob", FieldType::Blob},
+        {"image", FieldType::Blob},
+        {"binary", FieldType::Blob},
+        {"datetime", FieldType::DateTime},
+        {"timestamp", FieldType::DateTime},
+        {"date", FieldType::Date},
+        {"time", FieldType::Time},
+        {"uniqueidentifier", FieldType::Guid},
+        {"bit", FieldType::Boolean},
+        {"bool", FieldType::Boolean},
+        {"int", FieldType::LargeInt},
+        {"real", FieldType::Float},
+        {"floa", FieldType::Float},
+        {"doub", FieldType::Float},
+        {"dec", FieldType::Float},
+        {"num", FieldType::Float},
+        {"money", FieldType::Float},
         {"string", FieldType::WideString},
     };
     for (const auto& [word, type] : words) {
@@ -95,6 +111,8 @@ private:
 
     // A name in double quotes that is no column would silently be taken for a string.
     Dialect m_dialect{.openQuote = '`', .closeQuote = '`', .lastKeyQuery = "SELECT last_insert_rowid()"};
+    // Outlives the handle: nothing else in the process may open the files while SQLite holds locks on them.
+    std::optional<files::Reservation> m_files;
     DatabaseHandle m_database{nullptr, sqlite3_close_v2};
     std::chrono::seconds m_timeout{};
     std::optional<QDeadlineTimer> m_statementDeadline;
@@ -118,8 +136,10 @@ public:
 
 private:
     void run(std::span<const QVariant> parameters, RowStore* rows);
+    void refuseTail(const char* rest) const;
     void step(std::span<const QVariant> parameters, RowStore* rows);
     int bind(int index, const QVariant& value);
+    FieldType parameterType(int index);
     void appendRow(RowStore& rows);
 
     SqliteDriver& m_driver;
@@ -128,6 +148,8 @@ private:
     std::chrono::seconds m_timeout;
     StatementHandle m_statement{nullptr, sqlite3_finalize};
     bool m_reusable = false;
+    /// The declared types of the columns that the parameters of m_statement go to, once a moment needs them.
+    std::optional<std::vector<FieldType>> m_parameterTypes;
 };
 
 SqliteDriver::SqliteDriver(const QString& path)
@@ -135,6 +157,10 @@ SqliteDriver::SqliteDriver(const QString& path)
     // SQLite would open a temporary database, and all the work put into it would vanish.
     if (path.isEmpty())
         throw DatabaseError(Kind::Other, "The connection string names no SQLite file in its Data Source.");
+
+    // SQLite would take a log or journal for a database of its own, and drop the locks of the one it belongs to.
+    if (files::reservation(path) == files::Reserved::Companion)
+        throw DatabaseError(Kind::Other, QString("%1 cannot be opened: It belongs to the open database.").arg(path));
 
     sqlite3* database = nullptr;
     const int code =
@@ -158,6 +184,8 @@ SqliteDriver::SqliteDriver(const QString& path)
     } catch (const DatabaseError& error) {
         throw DatabaseError(error.kind(), QString("%1 cannot be opened: %2").arg(path, error.message()));
     }
+    m_files.emplace(QString::fromUtf8(sqlite3_db_filename(database, "main")), QStringList{"-wal", "-shm", "-journal"},
+                    "the open database");
 }
 
 std::unique_ptr<Statement> SqliteDriver::prepare(const QString& sql, std::chrono::seconds timeout)
@@ -247,7 +275,7 @@ void SqliteStatement::query(std::span<const QVariant> parameters, RowStore& rows
         rows.reset(0);
 }
 
-/// The text may hold several statements. Each can be compiled only after those before it have run.
+/// The text of a command may hold several statements. Each can be compiled only after those before it have run.
 void SqliteStatement::run(std::span<const QVariant> parameters, RowStore* rows)
 {
     m_driver.startClock(m_timeout);
@@ -262,11 +290,26 @@ void SqliteStatement::run(std::span<const QVariant> parameters, RowStore* rows)
         if (!next)
             continue;
         m_statement.reset(next);
+        m_parameterTypes.reset();
+        if (rows)
+            refuseTail(rest);
         step(parameters, rows);
         parameters = parameters.subspan(sqlite3_bind_parameter_count(next));
         ++count;
     }
     m_reusable = count == 1;
+}
+
+/// A query is one statement, so that a condition pasted into it can never run one of its own.
+void SqliteStatement::refuseTail(const char* rest) const
+{
+    while (*rest) {
+        sqlite3_stmt* next = nullptr;
+        const int code = sqlite3_prepare_v2(m_driver.handle(), rest, -1, &next, &rest);
+        sqlite3_finalize(next);
+        if (code != SQLITE_OK || next)
+            throw DatabaseError(Kind::Other, "The query holds a second statement, which is not run.", m_sql);
+    }
 }
 
 void SqliteStatement::step(std::span<const QVariant> parameters, RowStore* rows)
@@ -312,8 +355,18 @@ int SqliteStatement::bind(int index, const QVariant& value)
         const QByteArray bytes = value.toByteArray();
         return sqlite3_bind_blob64(statement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
     }
-    case QMetaType::QDateTime:
-        return bindText(values::sqlText(value.toDateTime()));
+    case QMetaType::QDateTime: {
+        // SQLite keeps whatever text it is given, so a date would take a time of day beside the dates of other rows.
+        const QDateTime moment = value.toDateTime();
+        switch (parameterType(index)) {
+        case FieldType::Date:
+            return bindText(moment.date().toString(Qt::ISODate));
+        case FieldType::Time:
+            return bindText(values::text(moment.time()));
+        default:
+            return bindText(values::sqlText(moment));
+        }
+    }
     case QMetaType::QString:
     case QMetaType::QDate:
     case QMetaType::QTime:
@@ -321,6 +374,25 @@ int SqliteStatement::bind(int index, const QVariant& value)
     default:
         return sqlite3_bind_int64(statement, index, value.toLongLong());
     }
+}
+
+FieldType SqliteStatement::parameterType(int index)
+{
+    if (!m_parameterTypes) {
+        std::vector<FieldType>& types = m_parameterTypes.emplace();
+        for (const ParameterTarget& target : parameterTargets(sqlite3_sql(m_statement.get()))) {
+            const char* declaration = nullptr;
+            if (target.column.isEmpty()
+                || sqlite3_table_column_metadata(m_driver.handle(), nullptr, target.table.toUtf8().constData(),
+                                                 target.column.toUtf8().constData(), &declaration, nullptr, nullptr,
+                                                 nullptr, nullptr)
+                       != SQLITE_OK) {
+                declaration = nullptr;
+            }
+            types.push_back(declaration ? typeOfDeclaration(QString::fromUtf8(declaration)) : FieldType::Unknown);
+        }
+    }
+    return index <= int(m_parameterTypes->size()) ? (*m_parameterTypes)[index - 1] : FieldType::Unknown;
 }
 
 void SqliteStatement::appendRow(RowStore& rows)

@@ -38,6 +38,14 @@ public:
         return m_document;
     }
 
+    /// Why read() gives an empty document although the file is there: it cannot be read or is damaged. Empty when
+    /// the file is sound or missing.
+    const QString& problem()
+    {
+        read();
+        return m_problem;
+    }
+
     /// Applies `edit` to the latest content and saves the result. A damaged file is left as it is, with an Error.
     template <typename Edit>
     void update(Edit edit)

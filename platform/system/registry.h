@@ -21,6 +21,8 @@ public:
 
     RegistryKey subKey(const QString& path) const;
     bool exists() const;
+    /// Why the key reads as empty although it may not be: its store cannot be read or is damaged. Empty otherwise.
+    QString problem() const;
     QStringList subKeyNames() const;
     QStringList valueNames() const;
     /// The names and values, in stored order.

@@ -145,6 +145,11 @@ Node& makeKey(Node& top, const QStringList& path)
 
 } // namespace
 
+QString RegistryKey::problem() const
+{
+    return fileOf(m_root).problem();
+}
+
 bool RegistryKey::exists() const
 {
     return descend(fileOf(m_root).read(), m_path) != nullptr;

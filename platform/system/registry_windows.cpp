@@ -111,6 +111,12 @@ LSTATUS writeValue(HKEY key, const QString& name, const QVariant& value)
 
 } // namespace
 
+QString RegistryKey::problem() const
+{
+    // The registry answers for itself: a value that it cannot give is absent.
+    return {};
+}
+
 bool RegistryKey::exists() const
 {
     return openForReading(m_root, m_path) != nullptr;

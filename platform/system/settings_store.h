@@ -32,6 +32,8 @@ public:
     virtual void replaceSection(const QString& section, const Entries& entries) = 0;
     virtual void deleteKey(const QString& section, const QString& key) = 0;
     virtual void eraseSection(const QString& section) = 0;
+    /// Why the store reads as empty although it may not be: it cannot be read or is damaged. Empty otherwise.
+    virtual QString problem() const = 0;
 
     QStringList keys(const QString& section) const;
     bool valueExists(const QString& section, const QString& key) const;
@@ -59,6 +61,7 @@ public:
     void replaceSection(const QString& section, const Entries& entries) override;
     void deleteKey(const QString& section, const QString& key) override;
     void eraseSection(const QString& section) override;
+    QString problem() const override { return m_file.problem(); }
 
 private:
     mutable ParsedFile<IniDocument> m_file;
@@ -77,6 +80,7 @@ public:
     void replaceSection(const QString& section, const Entries& entries) override;
     void deleteKey(const QString& section, const QString& key) override;
     void eraseSection(const QString& section) override;
+    QString problem() const override { return m_key.problem(); }
 
 private:
     RegistryKey m_key;

@@ -61,7 +61,7 @@ void AttributeTable::add(const QString& name, int typeIndex)
     const WaitCursor busy;
     TBriskSyncDAOBase& dao = m_context.DAO;
     if (!dao.addColumn(m_context.config().PrimaryTable, name, dao.getAttributeTypes().at(typeIndex), true))
-        throw Error(QString("The database refused to add the attribute \"%1\".").arg(name));
+        throw Error(QString("The database refused to add the attribute \"%1\": %2").arg(name, dao.lastError()));
     m_visibility.addField(name);
     RefreshColumnList();
 }
@@ -70,7 +70,8 @@ void AttributeTable::remove(const QString& name)
 {
     const WaitCursor busy;
     if (!m_context.DAO.dropColumn(m_context.config().PrimaryTable, name))
-        throw Error(QString("The database refused to remove the attribute \"%1\".").arg(name));
+        throw Error(
+            QString("The database refused to remove the attribute \"%1\": %2").arg(name, m_context.DAO.lastError()));
     m_visibility.removeField(name);
     RefreshColumnList();
 }

@@ -15,15 +15,15 @@ struct TAPPConfig
     QString EditionCode = "RMSSO";
     QString EditionName = "RMS";
 
-    /// The attribute table.
-    QString PrimaryTable;
-    QString PrimaryKey;
+    /// The attribute table. These defaults, and those of the POS item table, hold for an edition that does not say.
+    QString PrimaryTable = "BriskOrb_VELTable";
+    QString PrimaryKey = "ItemID";
     FieldType PrimaryDataType = FieldType::Integer;
     int PrimaryFieldSize = 0;
 
     /// The POS item table.
-    QString RemoteTable;
-    QString RemoteKey;
+    QString RemoteTable = "MISSING";
+    QString RemoteKey = "ID";
     FieldType RemoteDataType = FieldType::Integer;
 
     /// A bare condition.

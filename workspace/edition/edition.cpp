@@ -140,15 +140,16 @@ void Edition::loadProperties(const QDomElement& edition)
 
 void Edition::loadTables(const QDomElement& edition)
 {
+    const TAPPConfig defaults;
     if (const QDomElement attributes = edition.firstChildElement("VEL"); !attributes.isNull()) {
-        m_config.PrimaryKey = GetAttrDef(attributes, "KEY", "ItemID");
-        m_config.PrimaryTable = GetAttrDef(attributes, "NAME", "BriskOrb_VELTable");
+        m_config.PrimaryKey = GetAttrDef(attributes, "KEY", defaults.PrimaryKey);
+        m_config.PrimaryTable = GetAttrDef(attributes, "NAME", defaults.PrimaryTable);
         m_config.PrimaryDataType = dataTypeOf(attributes);
         m_config.PrimaryFieldSize = int(GetAttrIntRange(attributes, "LENGTH", 0));
     }
     if (const QDomElement items = edition.firstChildElement("REMOTE"); !items.isNull()) {
-        m_config.RemoteKey = GetAttrDef(items, "KEY", "ID");
-        m_config.RemoteTable = GetAttrDef(items, "NAME", "MISSING");
+        m_config.RemoteKey = GetAttrDef(items, "KEY", defaults.RemoteKey);
+        m_config.RemoteTable = GetAttrDef(items, "NAME", defaults.RemoteTable);
         m_config.RemoteDataType = dataTypeOf(items);
     }
     if (const QDomElement tables = edition.firstChildElement("TABLES"); !tables.isNull()) {

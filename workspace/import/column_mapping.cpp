@@ -13,7 +13,14 @@ using Entry = SettingsStore::Entries::value_type;
 int GetSavedMapping(const QString& header, const SettingsStore::Entries& saved, const QList<ImportField>& fields)
 {
     const Entry* entry = names::find(saved, &Entry::first, header);
-    const ImportField* field = names::find(fields, &ImportField::DisplayName, entry ? entry->second : header);
+    const QString& name = entry ? entry->second : header;
+    const ImportField* field = names::find(fields, &ImportField::DisplayName, name);
+    // A column that is shown under another title now was saved, or may be headed, by its own name.
+    if (!field) {
+        const auto named =
+            std::ranges::find_if(fields, [&](const ImportField& f) { return names::same(f.def.name, name); });
+        field = named == fields.end() ? nullptr : &*named;
+    }
     return field ? int(field - fields.data()) : ColumnMapping::none;
 }
 

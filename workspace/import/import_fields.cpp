@@ -87,7 +87,12 @@ ImportFields ImportFields::read(AppContext& context)
     ImportFields fields{.description = require(catalog, config.DescriptionField)};
     KeyColumns keys(context);
     const FieldDef code = require(catalog, config.SKUField);
-    fields.offered.append({context.edition.FieldNameToCaption(code.name), code, true, keys.contains(code)});
+    // The grid's own titles, so that a sheet saved from the grid maps itself.
+    fields.offered.append({config.SKUCaption, code, true, keys.contains(code)});
+    const auto captionOf = [&](const QString& name) {
+        return names::same(name, config.DescriptionField) ? config.DescriptionCaption
+                                                          : context.edition.FieldNameToCaption(name);
+    };
 
     QStringList passedOver = context.edition.lsHiddenFields() + QStringList{code.name};
     for (const DataSet* listing : {&catalog.qryPrimaryTableFields, &catalog.qryVELFields}) {
@@ -97,7 +102,7 @@ ImportFields ImportFields::read(AppContext& context)
                 continue;
             passedOver.append(name);
             if (const auto def = describe(catalog, name); def && !keys.contains(*def))
-                fields.offered.append({context.edition.FieldNameToCaption(name), *def});
+                fields.offered.append({captionOf(name), *def});
         }
     }
     sortAndTellApart(fields.offered);

@@ -12,9 +12,13 @@ namespace velmark {
 
 namespace {
 
+/// A failure of the database keeps its kind, which tells whether trying again may help.
 [[noreturn]] void failAt(const QString& place, const Error& failure)
 {
-    throw Error(place + ": " + failure.message() + "\n\nNothing was imported.");
+    const QString message = place + ": " + failure.message() + "\n\nNothing was imported.";
+    if (const auto* database = dynamic_cast<const DatabaseError*>(&failure))
+        throw DatabaseError(database->kind(), message, database->statement());
+    throw Error(message);
 }
 
 } // namespace

@@ -31,9 +31,9 @@ PendingBatch::PendingBatch(AppContext& context, DataSet& items, ConnectionLifecy
     , m_window(window)
 {
     items.setWriteMode(DataSet::WriteMode::Batch);
-    connect(&items, &DataSet::beforeEdit, this, &PendingBatch::BeginTransaction);
-    connect(&items, &DataSet::beforePost, this, &PendingBatch::stampLastUpdated);
-    connect(&items, &DataSet::afterOpen, this, [this] { m_context.DAO.afterVELDatasetOpens(m_items); });
+    m_hooks.push_back(items.beforeEdit.subscribe([this] { BeginTransaction(); }));
+    m_hooks.push_back(items.beforePost.subscribe([this] { stampLastUpdated(); }));
+    m_hooks.push_back(items.afterOpen.subscribe([this] { m_context.DAO.afterVELDatasetOpens(m_items); }));
     connect(&items, &DataSet::afterClose, this, [this] { setTransLevel(0); });
 }
 

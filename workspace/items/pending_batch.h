@@ -50,6 +50,7 @@ private:
     QWidget* m_window;
     int m_transLevel = 0;
     bool m_connectionWasLost = false;
+    std::vector<Subscription> m_hooks;
     QString m_refusal;
 };
 

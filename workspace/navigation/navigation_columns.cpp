@@ -45,7 +45,8 @@ NavigationColumns::NavigationColumns(Navigation& navigation, DataSet& items, App
     , m_items(items)
     , m_log(log)
 {
-    connect(&items, &DataSet::fieldChanged, this, &NavigationColumns::DepartmentFieldChanged);
+    m_fieldChanged = items.fieldChanged.subscribe(
+        [this](const Field& field, const QVariant& previous) { DepartmentFieldChanged(field, previous); });
 }
 
 std::optional<NavLevel> NavigationColumns::levelOf(const Field& field)

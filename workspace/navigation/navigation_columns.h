@@ -42,6 +42,7 @@ private:
     Navigation& m_navigation;
     DataSet& m_items;
     AppLog& m_log;
+    Subscription m_fieldChanged;
 };
 
 } // namespace velmark

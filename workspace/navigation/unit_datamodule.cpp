@@ -45,12 +45,12 @@ TdmMain::TdmMain(Connection& connection)
     , qryCategories(connection)
     , qryCategoryList(connection)
 {
-    connect(&qryDepartments, &DataSet::afterOpen, this, [this] {
+    m_hooks.push_back(qryDepartments.afterOpen.subscribe([this] {
         sortByName(qryDepartments, m_department);
         rebuildHashMaps();
-    });
-    connect(&qryCategories, &DataSet::afterOpen, this, [this] { sortByName(qryCategories, m_category); });
-    connect(&qryCategoryList, &DataSet::afterOpen, this, &TdmMain::rebuildHashMaps);
+    }));
+    m_hooks.push_back(qryCategories.afterOpen.subscribe([this] { sortByName(qryCategories, m_category); }));
+    m_hooks.push_back(qryCategoryList.afterOpen.subscribe([this] { rebuildHashMaps(); }));
 }
 
 void TdmMain::configure(const TNavFieldRecord& department, const TNavFieldRecord& category)

@@ -43,6 +43,7 @@ private:
     TNavFieldRecord m_category;
     QHash<QString, QString> m_departmentHashMap;
     QHash<QString, QString> m_categoryHashMap;
+    std::vector<Subscription> m_hooks;
 };
 
 } // namespace velmark

@@ -16,7 +16,10 @@ struct TBriskOrbAboutBox
 
     void Show(QWidget* parent) const;
 
+    /// The window's caption.
     QString ApplicationName = "Velmark";
+    /// The title, which the program's version follows.
+    QString ApplicationNameWithVersion = "Velmark";
     QString WebSiteHost;
     QString SupportHost;
     QStringList DealerAddress;

@@ -35,7 +35,7 @@ TfrmAbout::TfrmAbout(const TBriskOrbAboutBox& about, QWidget* parent)
     auto* icon = new QLabel;
     icon->setObjectName("imgApplication");
     icon->setPixmap(artwork::applicationIcon().pixmap(48));
-    QLabel* title = paragraph(about.ApplicationName + " v" + getVersionString(), "lblTitle");
+    QLabel* title = paragraph(about.ApplicationNameWithVersion + " v" + getVersionString(), "lblTitle");
     setBold(*title);
     QLabel* address = paragraph(about.DealerAddress.join('\n'), "lblAddress");
     address->setIndent(16);

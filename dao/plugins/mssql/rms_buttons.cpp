@@ -78,8 +78,8 @@ void installRmsButtons(Connection& connection, bool isNewerRms, const std::funct
 QString removeRmsButtonsSQL()
 {
     return ifButtonsAreInATable
-           + QString("DELETE FROM CustomButtons WHERE Command IN ('%1', '%2')")
-                 .arg(webOrder.command, packingSlip.command);
+           + QString("DELETE FROM CustomButtons WHERE Command IN ('%1', '%2', '%3')")
+                 .arg(webOrder.command, newerWebOrder.command, packingSlip.command);
 }
 
 } // namespace velmark

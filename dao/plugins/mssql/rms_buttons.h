@@ -9,6 +9,7 @@ namespace velmark {
 /// reported to `trace` and does not keep the other from being tried.
 void installRmsButtons(Connection& connection, bool isNewerRms, const std::function<void(const QString&)>& trace);
 
+/// Removes the buttons that either generation of RMS was given.
 QString removeRmsButtonsSQL();
 
 } // namespace velmark

@@ -55,7 +55,6 @@ void TBriskSyncDAOPluginLSONE::CreateVelTable()
     addVelAttributes({"WebItem", "SpecialOffer", "Promotion", "WebPrice", "WebSalePrice", "Brand", "Rating",
                       "NewProduct", "Priority", "ReleaseDate", "LeadTime", "Theme", "Keywords"});
     addColumnIfMissing(VELTableName(), {"VEL_SubCategory", "nvarchar(50) NULL"});
-    addColumnIfMissing("Exchange", {"LSOneOrderNumber", "uniqueidentifier NOT NULL DEFAULT (0x00)"});
     tryExecute(R"(
         INSERT INTO briskorb_veltable (LSOneItemMasterID)
         SELECT MASTERID FROM RETAILITEM
@@ -67,6 +66,13 @@ void TBriskSyncDAOPluginLSONE::CreateVelTable()
     createProcedure("sp_blupdateguidmap", mapProcedureBody(guids.name, "BLRemoteGUID", "BLGUIDTable"));
     tryExecute("EXEC sp_blupdateidmap 'CURRENCY', 'CURRENCYCODE', ''");
     createIfMissing(customerMetaData);
+}
+
+/// Only here, once the orders' table exists: the attribute table is made before it.
+void TBriskSyncDAOPluginLSONE::createWebOrderTable()
+{
+    TBriskSyncDAOPluginMSSQL::createWebOrderTable();
+    addColumnIfMissing("Exchange", {"LSOneOrderNumber", "uniqueidentifier NOT NULL DEFAULT (0x00)"});
 }
 
 void TBriskSyncDAOPluginLSONE::createProcedure(const QString& name, const QString& body)

@@ -15,6 +15,7 @@ public:
 
 protected:
     QString velTableCreateSQL() const override;
+    void createWebOrderTable() override;
 
 private:
     /// The server refuses a procedure that exists, so one is never altered.

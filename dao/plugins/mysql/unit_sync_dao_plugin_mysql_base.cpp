@@ -176,10 +176,11 @@ bool TBriskSyncDAOPluginBaseMYSQL::CreateCacheTable(const QString& tableName, co
 
 bool TBriskSyncDAOPluginBaseMYSQL::UpdateUnprocessedQuantityCount()
 {
+    // Whole units, cut towards zero as SQL Server's CAST does: MySQL's CAST would round.
     return tryExecute(QString(R"(
         UPDATE %1 v INNER JOIN (%2) q ON q.itemid = v.ItemID
-        SET v.UnprocessedQuantity = ROUND(q.quantity)
-        WHERE v.UnprocessedQuantity <> ROUND(q.quantity))")
+        SET v.UnprocessedQuantity = TRUNCATE(q.quantity, 0)
+        WHERE v.UnprocessedQuantity <> TRUNCATE(q.quantity, 0))")
                           .arg(VELTableName(), unprocessedQuantitiesSQL()));
 }
 

@@ -225,7 +225,8 @@ bool TBriskSyncDAOPluginBasePervasive::CreateCacheTable(const QString& tableName
 
 QString TBriskSyncDAOPluginBasePervasive::checksumToString(const QString& checksum, FieldType type) const
 {
-    if (kindOf(type) == FieldKind::Integer
+    // Float stands for the engine's single as well as its double.
+    if (kindOf(type) == FieldKind::Integer || type == FieldType::Float
         || connection().connectionString().contains("PervasiveOLEDB", Qt::CaseInsensitive))
         return checksum;
     return "CONVERT(" + checksum + ", SQL_LONGVARCHAR)";

@@ -35,11 +35,6 @@ QString timeStampText()
 
 } // namespace
 
-TBriskSyncDAOPluginWindWardS5Pervasive::~TBriskSyncDAOPluginWindWardS5Pervasive()
-{
-    QObject::disconnect(m_watch);
-}
-
 QString TBriskSyncDAOPluginWindWardS5Pervasive::getTableName(const QString& tableName) const
 {
     for (const QString name : {"WebProductNavigation", "ProductNavigation"}) {
@@ -75,8 +70,7 @@ bool TBriskSyncDAOPluginWindWardS5Pervasive::CreateProductNavigationTables(const
 
 void TBriskSyncDAOPluginWindWardS5Pervasive::afterVELDatasetOpens(DataSet& items)
 {
-    QObject::disconnect(m_watch);
-    m_watch = QObject::connect(&items, &DataSet::fieldChanged, [this](const Field& field) { ECommerceChange(field); });
+    m_watch = items.fieldChanged.subscribe([this](const Field& field, const QVariant&) { ECommerceChange(field); });
 }
 
 void TBriskSyncDAOPluginWindWardS5Pervasive::ECommerceChange(const Field& field)

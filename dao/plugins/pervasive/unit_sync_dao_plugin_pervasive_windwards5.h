@@ -9,7 +9,6 @@ class TBriskSyncDAOPluginWindWardS5Pervasive : public TBriskSyncDAOPluginBasePer
 {
 public:
     using TBriskSyncDAOPluginBasePervasive::TBriskSyncDAOPluginBasePervasive;
-    ~TBriskSyncDAOPluginWindWardS5Pervasive() override;
 
     QString myName() const override { return "Pervasive:WindWardS5"; }
     QString getTableName(const QString& tableName) const override;
@@ -27,7 +26,7 @@ protected:
 private:
     void ECommerceChange(const Field& field);
 
-    QMetaObject::Connection m_watch;
+    Subscription m_watch;
     bool m_eCommerceFieldChanged = false;
 };
 

@@ -38,7 +38,7 @@ void TBriskSysFiveDBMemo::follow(DataSet& items)
     m_connection = &items.connection();
     connect(m_items, &DataSet::flushRequested, this, &TBriskSysFiveDBMemo::saveTypedText);
     connect(m_items, &DataSet::afterScroll, this, &TBriskSysFiveDBMemo::ReloadMemo); // Also when it closes.
-    connect(m_items, &DataSet::afterOpen, this, &TBriskSysFiveDBMemo::retryUnsaved);
+    m_afterOpen = m_items->afterOpen.subscribe([this] { retryUnsaved(); });
     connect(m_connection, &Connection::beforeDisconnect, this, &TBriskSysFiveDBMemo::saveTypedText);
 }
 

@@ -56,6 +56,7 @@ private:
     TDebugProc m_trace;
     QPointer<DataSet> m_items;
     QPointer<Connection> m_connection;
+    Subscription m_afterOpen;
     /// Whose text is on show.
     Item m_item;
     bool m_edited = false;

@@ -30,6 +30,10 @@ Engine mySql()
         // MariaDB's driver takes the semicolons of a compound statement for a batch, and then crashes.
         .singleResultStatements = R"(^\s*((CREATE|ALTER)\b[^;(]*\b(TRIGGER|EVENT|PROCEDURE|FUNCTION))"
                                   R"(|IF|CASE|WHILE|LOOP|REPEAT|FOR)\b)",
+        // Executed directly, a statement that fails has the server's message, and any "%s" that it quotes, taken
+        // for a printf format by MariaDB's client library, which then reads what is not there.
+        .prepareEveryStatement = true,
+        .lexicon = Engine::Lexicon::MySql,
         .errorCodes = {{Kind::Busy, {1205, 1213, 1969, 3024}},
                        {Kind::ConnectionLost, {1053, 1927, 2002, 2003, 2006, 2013, 2055, 4031}},
                        {Kind::Refused, {1264, 1265, 1292, 1364, 1366, 1406, 1644, 1906, 3105, 3819, 4025}},

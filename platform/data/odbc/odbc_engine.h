@@ -19,6 +19,11 @@ struct Engine
     QString sendsUtf8Query;
     /// A pattern for the statements after which the driver must not be asked for further results.
     QString singleResultStatements;
+    /// Statements are prepared even when they have no parameters: the driver's direct execution is unsafe.
+    bool prepareEveryStatement = false;
+    /// The engine's SQL, in which a query that begins with SELECT is refused when a second statement follows it:
+    /// a session may run batches, and a condition is pasted into queries.
+    enum class Lexicon { Standard, MySql } lexicon = Lexicon::Standard;
     /// The engine's own error numbers, where their SQLSTATE does not tell the kind.
     std::vector<std::pair<DatabaseError::Kind, QList<int>>> errorCodes;
 };

@@ -15,7 +15,6 @@ using Form = Result::Form;
 
 constexpr SQLSMALLINT sqlServerTime = -154;
 constexpr SQLLEN longestBoundColumn = 8000;
-constexpr size_t numberCapacity = 8;
 /// Holds any decimal, date, time or GUID as text.
 constexpr size_t shortTextCapacity = 96;
 constexpr size_t blockBytes = 1 << 20;
@@ -24,6 +23,8 @@ constexpr size_t mostBlockRows = 1000;
 SQLSMALLINT cType(Form form)
 {
     switch (form) {
+    case Form::Bit:
+        return SQL_C_BIT;
     case Form::Integer:
         return SQL_C_SBIGINT;
     case Form::Single: // MariaDB's driver spaces a block of floats as if they were doubles.
@@ -39,9 +40,25 @@ SQLSMALLINT cType(Form form)
     }
 }
 
+/// The bytes of a value that the driver writes whole, in the C type that it is asked for; 0 for one of any length.
+size_t fixedSize(Form form)
+{
+    switch (form) {
+    case Form::Bit:
+        return sizeof(SQLCHAR);
+    case Form::Integer:
+        return sizeof(SQLBIGINT);
+    case Form::Single:
+    case Form::Double:
+        return sizeof(SQLDOUBLE);
+    default:
+        return 0;
+    }
+}
+
 bool isNumber(Form form)
 {
-    return form == Form::Integer || form == Form::Single || form == Form::Double;
+    return fixedSize(form) > 0;
 }
 
 size_t terminatorSize(Form form)
@@ -101,8 +118,9 @@ private:
 std::pair<FieldType, Form> typeOf(const Description& column)
 {
     switch (column.type) {
+    // MariaDB's driver writes one byte of a bit whatever it is asked for.
     case SQL_BIT:
-        return {FieldType::Boolean, Form::Integer};
+        return {FieldType::Boolean, Form::Bit};
     case SQL_TINYINT:
     case SQL_SMALLINT:
         return {column.isUnsigned() ? FieldType::Word : FieldType::SmallInt, Form::Integer};
@@ -147,7 +165,7 @@ std::pair<FieldType, Form> typeOf(const Description& column)
 size_t capacityOf(const Description& column, FieldType type, Form form)
 {
     if (isNumber(form))
-        return numberCapacity;
+        return fixedSize(form);
     if (form == Form::Bytes)
         return column.isBounded() && column.type != SQL_LONGVARBINARY ? size_t(column.size) : 0;
     if (form == Form::Text || form == Form::Utf8) // Either way, a character may take four bytes.
@@ -210,6 +228,8 @@ void appendDecimal(std::string_view digits, ColumnStore& store)
 void append(Form form, std::string_view bytes, ColumnStore& store)
 {
     switch (form) {
+    case Form::Bit:
+        return store.appendInteger(load<SQLCHAR>(bytes) != 0);
     case Form::Integer:
         return store.appendInteger(load<qint64>(bytes));
     case Form::Unsigned:
@@ -333,13 +353,15 @@ void Result::readCell(int index, std::vector<char>& buffer, ColumnStore& store) 
     const size_t terminator = terminatorSize(form);
     size_t size = 0;
     SQLLEN remaining = 0;
+    // What an earlier cell left must never pass for part of this one's value.
+    std::fill_n(buffer.begin(), fixedSize(form), 0);
     while (m_statement.check(SQLGetData(m_statement.get(), SQLUSMALLINT(index + 1), cType(form), buffer.data() + size,
                                         SQLLEN(buffer.size() - size), &remaining))) {
         if (remaining == SQL_NULL_DATA)
             return store.appendNull();
         const size_t room = buffer.size() - size - terminator;
         if (isNumber(form) || (remaining != SQL_NO_TOTAL && size_t(remaining) <= room)) {
-            size += isNumber(form) ? numberCapacity : size_t(remaining);
+            size += isNumber(form) ? fixedSize(form) : size_t(remaining);
             break;
         }
         const size_t needed = remaining == SQL_NO_TOTAL ? 2 * buffer.size() : size + size_t(remaining) + terminator;

@@ -11,7 +11,7 @@ class Result
 {
 public:
     /// The form in which a column's values are asked for and stored.
-    enum class Form { Integer, Unsigned, Single, Double, Decimal, Moment, Guid, Text, Utf8, Bytes };
+    enum class Form { Bit, Integer, Unsigned, Single, Double, Decimal, Moment, Guid, Text, Utf8, Bytes };
     struct Column
     {
         FieldDef def;

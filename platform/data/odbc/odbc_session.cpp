@@ -76,16 +76,26 @@ void Session::rollback()
 void Session::run(const QString& sql)
 {
     const Handle statement(SQL_HANDLE_STMT, connection(), sql);
-    statement.check(SQLExecDirectW(statement.get(), wide(sql), SQL_NTS));
+    execute(statement, sql);
 }
 
 bool Session::isTrue(const QString& query)
 {
     const Handle statement(SQL_HANDLE_STMT, connection(), query);
-    statement.check(SQLExecDirectW(statement.get(), wide(query), SQL_NTS));
+    execute(statement, query);
     RowStore rows;
     Result(statement).readRowByRow(rows);
     return rows.rowCount() > 0 && rows.column(0).value(0).toBool();
+}
+
+void Session::execute(const Handle& statement, const QString& sql) const
+{
+    if (m_engine->prepareEveryStatement) {
+        statement.check(SQLPrepareW(statement.get(), wide(sql), SQL_NTS));
+        statement.check(SQLExecute(statement.get()));
+    } else {
+        statement.check(SQLExecDirectW(statement.get(), wide(sql), SQL_NTS));
+    }
 }
 
 void Session::setAutoCommit(bool on)

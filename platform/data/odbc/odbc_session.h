@@ -27,6 +27,7 @@ public:
 
 private:
     void run(const QString& sql);
+    void execute(const Handle& statement, const QString& sql) const;
     bool isTrue(const QString& query);
     void setAutoCommit(bool on);
 

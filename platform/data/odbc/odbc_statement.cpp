@@ -122,6 +122,43 @@ Parameter parameterFor(const QVariant& value)
     }
 }
 
+/// Whether anything but blanks, comments and semicolons follows the first statement, in MySQL's lexicon.
+bool hasSecondStatement(QStringView sql)
+{
+    bool ended = false;
+    for (qsizetype at = 0; at < sql.size(); ++at) {
+        const QChar c = sql[at];
+        const QStringView rest = sql.sliced(at);
+        if (c.isSpace())
+            continue;
+        if (rest.startsWith(u"#") || (rest.startsWith(u"--") && (rest.size() == 2 || rest[2].isSpace()))) {
+            at = sql.indexOf(u'\n', at);
+            if (at < 0)
+                break;
+        } else if (rest.startsWith(u"/*")) {
+            at = sql.indexOf(u"*/", at + 2);
+            if (at < 0)
+                break;
+            ++at;
+        } else if (c == u';') {
+            ended = true;
+        } else if (ended) {
+            return true;
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            // Inside, a doubled quote stands for itself, and but in a name a backslash escapes what follows.
+            for (++at; at < sql.size(); ++at) {
+                if (sql[at] == u'\\' && c != u'`')
+                    ++at;
+                else if (sql[at] == c && (at + 1 == sql.size() || sql[at + 1] != c))
+                    break;
+                else if (sql[at] == c)
+                    ++at;
+            }
+        }
+    }
+    return false;
+}
+
 class OdbcStatement : public Statement
 {
 public:
@@ -153,6 +190,11 @@ public:
 
     void query(std::span<const QVariant> parameters, RowStore& rows) override
     {
+        static const QRegularExpression select(R"(^[\s(]*(SELECT|WITH)\b)", QRegularExpression::CaseInsensitiveOption);
+        if (m_session.engine().lexicon == Engine::Lexicon::MySql && m_sql.contains(';') && m_sql.contains(select)
+            && hasSecondStatement(m_sql))
+            throw DatabaseError(DatabaseError::Kind::Other, "The query holds a second statement, which is not run.",
+                                m_sql);
         // Only what is harmless to run twice is read in blocks, since a block cannot give up a value that overflows.
         static const QRegularExpression plainSelect(R"(^\s*SELECT\b[^;]*;?\s*$)",
                                                     QRegularExpression::CaseInsensitiveOption);
@@ -223,7 +265,7 @@ private:
     void start(std::span<const QVariant> values)
     {
         m_session.limitTime(m_timeout);
-        if (values.empty()) {
+        if (values.empty() && !m_session.engine().prepareEveryStatement) {
             m_handle.checkExecution(SQLExecDirectW(m_handle.get(), wide(m_sql), SQL_NTS));
             return;
         }

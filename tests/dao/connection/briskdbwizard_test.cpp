@@ -1,3 +1,4 @@
+#include "dao/connection/form_connection_string.h"
 #include "dao/connection/form_dbsetup.h"
 #include "dao/connection/form_wizard_dbconfig.h"
 #include "dao/connection/secrets.h"
@@ -80,6 +81,23 @@ TEST_F(Keeper, AnUnreadableValueIsExplainedAndKept)
     EXPECT_TRUE(attempts.isEmpty());
 }
 
+TEST_F(Keeper, ADamagedSettingsFileIsExplainedAndKept)
+{
+    keeper.SaveConnectionString(sqlite(serverFile));
+    const QString path = sandbox.path("home/.config/velmark/current_user.json");
+    const QByteArray damaged = files::read(path).chopped(3);
+    files::write(path, damaged);
+
+    keeper.setAppname("Shop");
+    user.expectDialog<TfrmDBWizard>([&](QDialog& wizard) {
+        EXPECT_THAT(child<QLabel>(wizard, "lblProblem").text().toStdString(),
+                    testing::AllOf(HasSubstr("cannot be read"), HasSubstr("current_user.json\" is damaged")));
+    });
+    EXPECT_FALSE(keeper.AttemptConnection(false));
+    EXPECT_EQ(files::read(path), damaged);
+    EXPECT_TRUE(attempts.isEmpty());
+}
+
 TEST_F(Keeper, AUnifyStringIsStoredWithADefaultSchema)
 {
     keeper.SaveConnectionString("DSN=unifypos");
@@ -109,6 +127,34 @@ TEST_F(Keeper, TheSwitchOpensTheSetUpWindowWhichAsksBeforeReconfiguring)
         EXPECT_EQ(child<QLineEdit>(window, "txtDbName").text(), "Other");
     });
     EXPECT_TRUE(keeper.AttemptConnection(true));
+
+    connection.close();
+    keeper.SaveConnectionString("Provider=SQLOLEDB.1;Data Source=down");
+    user.expectDialog<TfrmDBWizard>([](QDialog&) {});
+    user.expectDialog<TfrmDBSetup>([](QDialog&) {});
+    EXPECT_FALSE(keeper.AttemptConnection(false)) << "the answer is whether it is connected";
+}
+
+TEST_F(Keeper, AStringThatConnectsOnlyOnTrialGivesWayToTheWorkingOneAgain)
+{
+    keeper.SaveConnectionString(sqlite(serverFile));
+    ASSERT_TRUE(keeper.AttemptConnection(false));
+    const QString flaky = "Provider=SQLOLEDB.1;Data Source=flaky";
+    int tries = 0;
+    connection.setDriverFactory([&, fixture = connection.driverFactory()](const QString& text) {
+        return text == flaky && ++tries == 1 ? openSqliteDriver(serverFile) : fixture(text);
+    });
+
+    user.expectDialog<ConnectionStringDialog>([&](QDialog& dialog) {
+        child<QLineEdit>(dialog, "txtConnectionString").setText(flaky);
+        click(dialog, "btnOK");
+    });
+    user.expectMessage("Database Error", "No answer from " + flaky);
+    EXPECT_FALSE(keeper.ShowAdvancedConfiguration());
+    EXPECT_EQ(tries, 2);
+    EXPECT_TRUE(connection.isOpen());
+    EXPECT_EQ(connection.connectionString(), sqlite(serverFile));
+    EXPECT_EQ(stored(), sqlite(serverFile));
 }
 
 TEST(Secrets, TheKeyIsRandomPrivateAndNeverReplaced)

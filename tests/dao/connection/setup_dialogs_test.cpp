@@ -174,23 +174,21 @@ TEST_F(SetUpDialogs, FailuresToSaveAndToConnectAreBothReported)
 {
     QDir().mkpath(sandbox.path("home/.config/velmark"));
     files::write(sandbox.path("home/.config/velmark/current_user.json"), "{");
-    const auto browseTo = [&](const QString& path) {
-        user.expectChoice(path);
-        user.expectMessage({}, "is damaged");
-    };
     const auto browseAndAccept = [](QDialog& dialog) {
         click(dialog, "btnBrowse");
         click(dialog, "btnOK");
     };
 
     user.expectDialog<ConnectionStringDialog>(browseAndAccept);
-    browseTo(sandbox.path("absent.sqlite"));
+    user.expectChoice(sandbox.path("absent.sqlite"));
     user.expectMessage("Database Error", "absent.sqlite");
     EXPECT_FALSE(keeper.ShowAdvancedConfiguration());
 
     user.expectDialog<ConnectionStringDialog>(browseAndAccept);
-    browseTo(serverFile);
-    EXPECT_TRUE(keeper.ConfigureDatabase());
+    user.expectChoice(serverFile);
+    user.expectMessage({}, "is damaged");
+    EXPECT_TRUE(keeper.ShowAdvancedConfiguration());
+    EXPECT_TRUE(connection.isOpen());
 }
 
 } // namespace velmark::test

@@ -64,6 +64,28 @@ TEST_F(SqlServerPlugin, ANewerRmsLosesItsOldOrderButtonOnlyOnceItHasTheNewOne)
     EXPECT_THAT(server.statements("DELETE FROM CustomButtons"), ElementsAre(Has("PrintPackingList")));
 }
 
+TEST_F(SqlServerPlugin, UninstallingRemovesEachButtonThatWasInstalled)
+{
+    static const QRegularExpression installed(R"(WHERE Command = ('(?:[^']|'')*')\) INSERT)");
+    const std::pair<QString, QStringList> products[] = {{"OlderRMS", {"CustomButtons"}},
+                                                        {"NewerRMS", {"CustomButtons", "CustomerAlias", "CashierExt"}}};
+    for (const auto& [catalogue, tables] : products) {
+        connectToStandIn(sqlServer + catalogue, tables);
+        start();
+        QStringList commands;
+        for (const QString& statement : server.statements("INSERT INTO CustomButtons"))
+            commands << installed.match(statement).captured(1);
+        ASSERT_THAT(commands, Not(IsEmpty()));
+
+        server.sent.clear();
+        EXPECT_TRUE(dao.ExecuteDatabaseUninstall());
+        const QStringList removals = server.statements("DELETE FROM CustomButtons");
+        ASSERT_EQ(removals.size(), 1);
+        for (const QString& command : commands)
+            EXPECT_THAT(removals.first(), Has(command)) << catalogue;
+    }
+}
+
 TEST_F(SqlServerPlugin, EscapesNamesInGuardsAsWellAsInStatements)
 {
     connectToStandIn(sqlServer + "Shop");

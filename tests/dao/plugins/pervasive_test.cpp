@@ -49,6 +49,20 @@ TEST_F(PervasivePlugin, ListsColumnsFromTheCatalogueThatTheConnectionNames)
     EXPECT_THAT(dao.getTableColumnsSQL("A"), Has("fSQLColumns(null,'A',null)"));
 }
 
+TEST_F(PervasivePlugin, WholeAndFloatChecksumsStayBareAndOthersBecomeTextOutsideOleDb)
+{
+    const std::pair<FieldType, bool> types[] = {
+        {FieldType::SmallInt, true},  {FieldType::Integer, true},   {FieldType::Word, true},
+        {FieldType::LargeInt, true},  {FieldType::Float, true},     {FieldType::String, false},
+        {FieldType::Currency, false}, {FieldType::DateTime, false}, {FieldType::Memo, false}};
+    connectToStandIn("DSN=Shop");
+    for (const auto& [type, bare] : types)
+        EXPECT_EQ(dao.checksumToString("t.c", type), QString(bare ? "t.c" : "CONVERT(t.c, SQL_LONGVARCHAR)"))
+            << int(type);
+    connectToStandIn(pervasive);
+    EXPECT_EQ(dao.checksumToString("t.c", FieldType::DateTime), "t.c");
+}
+
 TEST_F(PervasivePlugin, OnlySystemFiveHasFurtherNavigationStructures)
 {
     connectToStandIn(pervasive + "TGS");

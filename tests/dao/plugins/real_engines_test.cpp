@@ -230,6 +230,19 @@ TEST_F(MySqlPlugin, MailCanBeQueuedWithoutVariables)
     EXPECT_EQ(database.scalar("SELECT LENGTH(mailvariables) FROM briskorb_mailer"), 0);
 }
 
+/// As SQL Server does, where the same synchronisation service reads the counts.
+TEST_F(MySqlPlugin, CountsOnlyTheWholeUnitsOfFractionalQuantities)
+{
+    const QString attributes = dao.VELTableName();
+    database.execute("INSERT INTO " + attributes + " (ItemID) VALUES (1), (2), (3)");
+    database.execute("INSERT INTO Exchange (ProcessorCode, Data, Comment) VALUES ('', '', 'W1')");
+    database.execute("INSERT INTO brisklane_weborderdetail (weborderid, itemid, quantity, description, price) "
+                     "VALUES (1, 1, 2.5, '', 0), (1, 1, 0.25, '', 0), (1, 2, -1.5, '', 0), (1, 3, 0.5, '', 0)");
+    EXPECT_TRUE(dao.UpdateUnprocessedQuantityCount());
+    EXPECT_THAT(database.rows("SELECT UnprocessedQuantity FROM " + attributes + " ORDER BY ItemID"),
+                ElementsAre("2", "-1", "0"));
+}
+
 TEST_F(MySqlPlugin, StoresSettingsAndTheDetailsOfOrders)
 {
     EXPECT_TRUE(dao.updateSyncProperty("Path", "old") && dao.updateSyncProperty("Path", R"(C:\%1\)"));

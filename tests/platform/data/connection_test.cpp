@@ -143,6 +143,24 @@ TEST_P(Connections, ErrorsHaveKindsAndNameTheirStatement)
     EXPECT_THAT([&] { connection.scalar("SELECT 1"); }, failsAs(Kind::ConnectionLost));
 }
 
+TEST_P(Connections, AQueryIsOneStatementAndNothingAfterItRuns)
+{
+    RowStore rows;
+    for (const QString tail : {"; CREATE TABLE x (y); SELECT 1 WHERE 1=1", ";DROP TABLE t", "; SELECT 2"}) {
+        const QString sql = "SELECT id FROM t WHERE 1=1" + tail;
+        EXPECT_THROW(connection.query(sql, {}, rows), DatabaseError) << sql;
+        EXPECT_THROW(connection.query(sql + " AND id = :id", {{"id", 1}}, rows), DatabaseError) << sql;
+    }
+    EXPECT_THAT(connection.tableNames(), ElementsAre("t"));
+
+    // Blanks, comments and a closing semicolon are no statement.
+    EXPECT_EQ(connection.scalar("SELECT 1; -- one\n /* two */ ;  "), 1);
+    if (GetParam() == Engine::Sqlite) {
+        connection.execute("CREATE TABLE x (y); INSERT INTO x VALUES (1); INSERT INTO x VALUES (2)");
+        EXPECT_EQ(connection.scalar("SELECT COUNT(*) FROM x"), 2);
+    }
+}
+
 TEST(SqliteFile, WhatIsNoDatabaseIsRefusedAndLeftAlone)
 {
     const Sandbox sandbox;

@@ -148,7 +148,7 @@ TEST_P(DataSets, HandlersMayEditTheRowAndCalculatedFieldsFollow)
     items.defineCalculatedField({"debt", FieldType::Integer},
                                 [](const Record& row) { return -row.value("stock").toLongLong(); });
     reopen(items.commandText());
-    QObject::connect(&items, &DataSet::beforePost, [&] {
+    const Subscription stamp = items.beforePost.subscribe([&] {
         if (items["stock"].asInteger() < 0)
             items.cancel();
         else
@@ -167,11 +167,49 @@ TEST_P(DataSets, HandlersMayEditTheRowAndCalculatedFieldsFollow)
     EXPECT_THAT(stored("stock, notes"), ElementsAre("25|stamped", "20|", "30|heavy"));
 }
 
+TEST_P(DataSets, AHandlerThatFailsStopsTheOperationAndTheFailureKeepsItsKind)
+{
+    const auto refuse = [] { throw DatabaseError(Kind::Busy, "The till holds the row."); };
+    {
+        const Subscription failing = items.beforeEdit.subscribe(refuse);
+        EXPECT_THAT([&] { items.edit(); }, failsAs(Kind::Busy, "till"));
+        EXPECT_EQ(items.state(), DataSet::State::Browse);
+    }
+    items.edit();
+    {
+        const Subscription failing = items.fieldChanged.subscribe([&](Field&, const QVariant&) { refuse(); });
+        EXPECT_THAT([&] { items["stock"].setValue(11); }, failsAs(Kind::Busy));
+    }
+    {
+        const Subscription failing = items.beforePost.subscribe(refuse);
+        EXPECT_THAT([&] { items.post(); }, failsAs(Kind::Busy));
+        EXPECT_TRUE(items.isEditing());
+        EXPECT_EQ(items.pendingCount(), 0);
+    }
+    items.post();
+    EXPECT_EQ(items.pendingCount(), 1);
+
+    // A handler may end its own subscription, and one that ends is never called again.
+    int opened = 0;
+    Subscription once;
+    once = items.afterOpen.subscribe([&] {
+        ++opened;
+        once.cancel();
+    });
+    Subscription failing = items.afterOpen.subscribe(refuse);
+    EXPECT_THAT([&] { items.requery(); }, failsAs(Kind::Busy));
+    failing = {};
+    items.requery();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(items.pendingCount(), 1);
+}
+
 TEST_P(DataSets, ViewsHearOfABulkEditOnce)
 {
     const QSignalSpy changed(&items, &DataSet::rowsChanged);
     const QSignalSpy scrolled(&items, &DataSet::afterScroll);
-    const QSignalSpy posted(&items, &DataSet::beforePost);
+    int posted = 0;
+    const Subscription counting = items.beforePost.subscribe([&] { ++posted; });
     {
         const DataSet::ControlsLock lock(items);
         do {
@@ -180,7 +218,7 @@ TEST_P(DataSets, ViewsHearOfABulkEditOnce)
         } while (items.next());
         EXPECT_EQ(changed.count() + scrolled.count(), 0);
     }
-    EXPECT_EQ(posted.count(), 3);
+    EXPECT_EQ(posted, 3);
     EXPECT_EQ(scrolled.count(), 1);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_THAT(changed.first(), ElementsAre(0, 2));

@@ -136,6 +136,41 @@ TEST_F(OdbcDriver, ABatchIsRunToItsEnd)
     EXPECT_EQ(connection.scalar("SELECT MAX(id) FROM t"), 10);
 }
 
+TEST_F(OdbcDriver, EvenWhereBatchesAreAllowedAQueryRunsNoSecondStatement)
+{
+    database.execute("CREATE TABLE t (id INT PRIMARY KEY)");
+    Connection connection;
+    connection.setConnectionString(database.connectionString() + ";OPTION=67108864"); // Allows batches.
+    connection.open();
+
+    for (const QString tail : {"; CREATE TABLE x (y); SELECT 1 WHERE 1=1", "\n;DROP TABLE t", "; # \n SELECT 2"}) {
+        EXPECT_THAT([&] { connection.scalar("SELECT id FROM t WHERE 1=1" + tail); }, failsAs(Kind::Other, "second"))
+            << tail;
+    }
+    EXPECT_THAT(connection.tableNames(), ElementsAre("t"));
+
+    const std::pair<QString, QVariant> single[] = {
+        {"SELECT ';' -- ;\n ; ", ";"},
+        {R"(SELECT 'it\'s;', "a;" # ;)", "it's;"},
+        {"SELECT `;``` FROM (SELECT 1 AS `;``` /* ; */) AS x;", 1},
+        {"(SELECT 2);", 2},
+    };
+    for (const auto& [sql, value] : single)
+        EXPECT_EQ(connection.scalar(sql), value) << sql;
+}
+
+TEST_F(OdbcDriver, AnErrorThatQuotesAFormatIsReportedAsItStands)
+{
+    database.execute("CREATE TABLE t (id INT)");
+    for (const QString name : {"%s%s%s%s%n", "%1$s%99$s"}) {
+        const std::string quoted = name.toStdString();
+        EXPECT_THAT([&] { database.execute("INSERT INTO t (`" + name + "`) VALUES (1)"); },
+                    failsAs(Kind::Other, quoted));
+        EXPECT_THAT([&] { database.scalar("SELECT `" + name + "` FROM t"); }, failsAs(Kind::Other, quoted));
+    }
+    EXPECT_EQ(database.scalar("SELECT COUNT(*) FROM t"), 0);
+}
+
 TEST_F(OdbcDriver, ASlowQueryTimesOutAndTheConnectionLivesOn)
 {
     EXPECT_THAT([&] { database.connection().query("SELECT SUM(seq % 3) FROM seq_1_to_100000000000", {}, rows, 1s); },

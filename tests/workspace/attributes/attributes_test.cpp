@@ -284,14 +284,15 @@ TEST_F(AttributesOnPervasive, AFailureThatIsOnlyReturnedIsAnErrorToo)
     Connection connection;
     server.connect(connection, "Provider=PervasiveOLEDB;Data Source=shop");
     context().DAO.reconfigure(connection);
-    server.refuse("ALTER TABLE");
+    server.refuse("ALTER TABLE", "Table is locked by another user");
     ColumnCatalog catalog(context());
     FieldVisibility visibility(context().settings);
     AttributeTable table(context(), catalog, visibility);
     const QStringList before = visibility.enabledFields();
 
-    EXPECT_THROW(table.add("Colour", 1), Error);
-    EXPECT_THROW(table.remove("WebItem"), Error);
+    const auto failsWithTheServersText = testing::ThrowsMessage<Error>(testing::HasSubstr("locked by another user"));
+    EXPECT_THAT([&] { table.add("Colour", 1); }, failsWithTheServersText);
+    EXPECT_THAT([&] { table.remove("WebItem"); }, failsWithTheServersText);
     EXPECT_EQ(server.statements("ALTER TABLE.*(Colour|WebItem)").size(), 2);
     EXPECT_EQ(visibility.enabledFields(), before);
 }

@@ -101,15 +101,17 @@ protected:
     /// Has `event` arrive while the given row of the run is written, which takes long enough for it to be seen next.
     void duringRow(int number, const std::function<void()>& event)
     {
-        QObject::connect(&items(), &DataSet::beforePost, &window(), [this, number, event]() mutable {
+        m_duringRows.push_back(items().beforePost.subscribe([this, number, event]() mutable {
             if (--number != 0)
                 return;
             QMetaObject::invokeMethod(&window(), event, Qt::QueuedConnection);
             QThread::msleep(40);
-        });
+        }));
     }
 
     QString currentItem() { return items()["ALU"].asString(); }
+
+    std::vector<Subscription> m_duringRows;
 };
 
 class BulkEditOnMariaDb : public BulkEdit

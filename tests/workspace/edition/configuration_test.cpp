@@ -34,6 +34,7 @@ protected:
               <PROPERTIES><PROPERTY NAME="company">Acme</PROPERTY></PROPERTIES>
               <TITLES><TITLE FIELD="A" CAPTION="Never read"/></TITLES>
             </EDITION>
+            <EDITION CODE="BARE"/>
             <EDITION CODE="TOKEN" INHERITS="BASE">
               <SELECT>SELECT ID%FIELDS% FROM Item WHERE Name LIKE 'a%%'%BARE_WHERE_CLAUSE%</SELECT>
             </EDITION>
@@ -72,6 +73,14 @@ TEST_F(Configuration, AConditionReachesTheQueryWholeAndUnchangedUnderEitherKindO
     const QString start = "SELECT ID, y FROM Item WHERE Name LIKE 'a%'";
     EXPECT_EQ(edition.itemSelect(", y", "WHERE " + condition), start + " AND (" + condition + ')');
     EXPECT_EQ(edition.itemSelect(", y", {}), start);
+}
+
+TEST_F(Configuration, AnEditionThatNamesNeitherTableHasTheDefaultTablesAndKeys)
+{
+    edition.LoadEditionConfig("BARE");
+    EXPECT_EQ(edition.config().InsertQuery,
+              "INSERT INTO BriskOrb_VELTable (ItemID) SELECT ID FROM MISSING WHERE ID NOT "
+              "IN (SELECT ItemID FROM BriskOrb_VELTable)");
 }
 
 TEST_F(Configuration, ASettingsFileIsSeededFromBesideTheProgramOnce)

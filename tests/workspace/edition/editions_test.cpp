@@ -325,6 +325,14 @@ TEST(Editions, SystemFiveEditsItsFlagWithYAndN)
     EXPECT_THAT(shop.pos.rows("SELECT ECommerce FROM Inventry"), ElementsAre("Y", "Y"));
 }
 
+/// The synchronisation service stores each order's LS One number, so the column must be there before any order is.
+TEST(Editions, LsOneCanNumberItsWebOrdersFromTheFirstStart)
+{
+    Shop shop(siteOf("LSONE"));
+    EXPECT_THAT(shop.pos.rows("SELECT name FROM pragma_table_info('Exchange') WHERE name LIKE 'LSOne%'"),
+                ElementsAre("LSOneOrderNumber"));
+}
+
 TEST(Editions, SqlServersLengthsInBytesAreNotTakenForCharacters)
 {
     Site site = siteOf("RMSSO");

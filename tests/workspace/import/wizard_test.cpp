@@ -111,10 +111,11 @@ TEST_P(ImportOfEitherFormat, GivesTheSameItems)
     launch();
     inWizard([&] {
         read(QString::fromStdString(std::get<std::string>(GetParam())), true, std::get<bool>(GetParam()));
-        EXPECT_EQ(rowsOf(*columns().model()),
-                  (QStringList{"alu|ALU", "2024| - No Mapping -", "Column C| - No Mapping -", "BRAND|Brand",
-                               "Web Price|Web Price", "Rating|Rating", "Release Date|Release Date", "Web Item|Web Item",
-                               "ItemID| - No Mapping -", "ItemNum| - No Mapping -", "Price|Price"}));
+        EXPECT_EQ(
+            rowsOf(*columns().model()),
+            (QStringList{"alu|Item Lookup Code", "2024| - No Mapping -", "Column C| - No Mapping -", "BRAND|Brand",
+                         "Web Price|Web Price", "Rating|Rating", "Release Date|Release Date", "Web Item|Web Item",
+                         "ItemID| - No Mapping -", "ItemNum| - No Mapping -", "Price|Price"}));
         advance("btnPerformImport");
         EXPECT_EQ(preview().headerData(3, Qt::Horizontal).toString(), "New Brand");
         const QStringList rows = rowsOf(preview());
@@ -131,7 +132,9 @@ TEST_P(ImportOfEitherFormat, GivesTheSameItems)
     EXPECT_EQ(stored("ItemID, VEL_Brand, VEL_WebPrice, VEL_Rating, SUBSTR(VEL_ReleaseDate, 1, 10), WebItem + 0"),
               (QStringList{"1|Crème|49.99|4|2024-03-31|0", "2|Bond|1.25|NULL|NULL|1", "3||0|5|2023-12-01|1",
                            "4|NULL|15|1|NULL|0", "5|" + QString("Zenit").repeated(10) + "|899|4|2025-01-31|0"}));
-    EXPECT_EQ(stored("SUBSTR(VEL_ReleaseDate, 12, 8)").first(), "00:00:00");
+    // SQLite's column is a DATE, and MariaDB's a DATETIME.
+    const bool onSqlite = std::get<Engine>(GetParam()) == Engine::Sqlite;
+    EXPECT_EQ(stored("VEL_ReleaseDate").first(), onSqlite ? "2024-03-31" : "2024-03-31 00:00:00");
     EXPECT_EQ(database.rows("SELECT ItemNum, CAST(Price * 100 AS INTEGER) FROM Item ORDER BY ItemNum"),
               (QStringList{"1|5550", "2|75", "3|1200", "4|1500", "5|90000"}));
 }
@@ -148,7 +151,7 @@ TEST_F(ImportWizard, RemembersOptionsAndMappingsAndNeedsTheLookupCode)
         EXPECT_EQ(combo().geometry(), columns().visualRect(columns().model()->index(1, 1)));
         user.expectMessage("Cannot Import", "Cannot Import Data without Item Lookup Code being mapped");
         advance("btnPerformImport");
-        map(1, "ALU");
+        map(1, "Item Lookup Code");
         map(2, "Rating");
         advance("btnPerformImport");
         user.expectMessage("Proceed with Import?", "continue?", QMessageBox::No);
@@ -158,8 +161,8 @@ TEST_F(ImportWizard, RemembersOptionsAndMappingsAndNeedsTheLookupCode)
 
     inWizard([&] {
         advance("btnReadFile");
-        EXPECT_EQ(rowsOf(*columns().model()),
-                  (QStringList{"Column A|Brand", "Column B|ALU", "Column C|Rating", "Column D| - No Mapping -"}));
+        EXPECT_EQ(rowsOf(*columns().model()), (QStringList{"Column A|Brand", "Column B|Item Lookup Code",
+                                                           "Column C|Rating", "Column D| - No Mapping -"}));
         map(2, " - No Mapping -");
         advance("btnPerformImport");
         proceed();
@@ -168,6 +171,25 @@ TEST_F(ImportWizard, RemembersOptionsAndMappingsAndNeedsTheLookupCode)
     });
     EXPECT_EQ(stored("VEL_Brand").first(), "One");
     EXPECT_EQ(context().settings.registry().keys("ImportMappings"), (QStringList{"Column A", "Column B"}));
+}
+
+TEST_F(ImportWizard, FindsTheItemsByTheGridsTitleOfTheirCodeAsWellAsByTheMappingSavedForIt)
+{
+    UserSettings("REPROv9").registry().writeString("ImportMappings", "Column B", "ALU");
+    launch();
+    inWizard([&] {
+        read("from_grid.xlsx");
+        EXPECT_EQ(rowsOf(*columns().model()),
+                  (QStringList{"Item Lookup Code|Item Lookup Code", "Description|Description", "Brand|Brand"}));
+        advance("btnPerformImport");
+        EXPECT_EQ(rowsOf(preview()).first(), "A-1|Anvil|Anvil|Anvil|Acme|Forged");
+        proceed();
+    });
+    EXPECT_EQ(stored("VEL_Brand"), (QStringList{"Forged", "Bond", "Éclat", "NULL", "Zenit"}));
+    inWizard([&] {
+        read("untitled.xlsx", false);
+        EXPECT_EQ(rowsOf(*columns().model()).at(1), "Column B|Item Lookup Code");
+    });
 }
 
 TEST_F(ImportWizard, WritesNothingWhenACellOrTheDatabaseFails)
@@ -186,7 +208,7 @@ TEST_F(ImportWizard, WritesNothingWhenACellOrTheDatabaseFails)
             read("untitled.xlsx", false);
             for (const int other : {0, 2, 3})
                 map(other, other == column ? field : " - No Mapping -");
-            map(1, "ALU");
+            map(1, "Item Lookup Code");
             advance("btnPerformImport");
             proceed({}, message);
             EXPECT_EQ(label("lblTitle"), "Import Preview");
@@ -233,8 +255,8 @@ TEST_F(ImportWizard, NeverWritesALookupCodeThatIsTheKey)
     inWizard([&] {
         read("untitled.xlsx", false);
         map(0, "Brand");
-        map(2, "ItemNum");
-        map(3, "ItemNum");
+        map(2, "Item Lookup Code");
+        map(3, "Item Lookup Code");
         advance("btnPerformImport");
         EXPECT_EQ(rowsOf(preview()).first(), "1|Anvil|Acme|One");
         proceed();
@@ -270,7 +292,7 @@ TEST_F(ImportWizard, SurvivesFilesThatAreNoUse)
         read("far_corner.xlsx");
         ASSERT_EQ(columns().topLevelItemCount(), 16384);
         EXPECT_EQ(columns().topLevelItem(16383)->text(0), "Column XFD");
-        map(16383, "ALU");
+        map(16383, "Item Lookup Code");
         advance("btnPerformImport");
         EXPECT_EQ(preview().index(1048574, 0).data().toString(), "corner");
         proceed();

@@ -1,8 +1,13 @@
 // What goes wrong around a commit: the server, the disk, the till and the program itself.
 
+#include "dao/connection/form_connection_string.h"
+#include "dao/connection/form_dbsetup.h"
+#include "platform/system/switches.h"
 #include "tests/workspace/installation.h"
 
+#include <QLineEdit>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -255,6 +260,19 @@ TEST_F(LostServer, WithNothingPendingAReloadReconnectsOrEndsTheProgram)
     EXPECT_TRUE(ended);
 }
 
+TEST_F(LostServer, WithTheSetUpSwitchAFailedReconnectionStillEndsTheProgram)
+{
+    switches::setArguments({"-configuredb"});
+    const auto restore = qScopeGuard([] { switches::setArguments({}); });
+    bool ended = false;
+    QObject::connect(&window(), &TfrmMain::terminated, [&] { ended = true; });
+    database.server().kill();
+    declineTheSetUp();
+    user.expectDialog<TfrmDBSetup>([](QDialog& window) { click(window, "btnClose"); });
+    choose("btnRefresh");
+    EXPECT_TRUE(ended);
+}
+
 using Reconnecting = WindowTest;
 
 TEST_F(Reconnecting, ADatabaseThatIsLockedAtTheFirstStartSaysSoAndLoadsOnceItIsFree)
@@ -284,6 +302,40 @@ TEST_F(Reconnecting, PendingEditsNeverReachAnotherDatabase)
     user.expectMessage("Updates are pending", "cannot be applied to another one", QMessageBox::Yes);
     connection.open();
     EXPECT_EQ(statusText("lblRows"), "0 rows - Current record: UnModified, No Updates Pending");
+}
+
+/// The synchronisation service reads the same stored string, so a mistyped one would cost it its database too.
+TEST_F(Reconnecting, AStringThatDoesNotConnectIsNeitherStoredNorPutInPlaceOfTheWorkingOne)
+{
+    launch();
+    Connection& connection = context().connection;
+    const QString working = connection.connectionString();
+    const auto storedString = [] {
+        TBriskDBConnection unused;
+        TBriskDBWizard keeper(unused, nullptr);
+        keeper.setAppname("Zev Sync - REPRO");
+        return keeper.Storage_ReadString("Database");
+    };
+    int disconnections = 0;
+    QObject::connect(&connection, &Connection::afterDisconnect, [&] { ++disconnections; });
+
+    user.expectDialog<TfrmDBSetup>([&](QDialog& window) {
+        user.expectMessage("Configure Database Connection", "Configure anyway?", QMessageBox::Yes);
+        user.expectDialog<ConnectionStringDialog>([&](QDialog& dialog) {
+            child<QLineEdit>(dialog, "txtConnectionString")
+                .setText("Provider=SQLite;Data Source=" + sandbox.path("mistyped.sqlite"));
+            click(dialog, "btnOK");
+        });
+        user.expectMessage("Database Error", "mistyped.sqlite");
+        click(window, "btnTestDb");
+        click(window, "btnClose");
+    });
+    choose("mnuConfigureDatabase");
+    EXPECT_EQ(storedString(), working);
+    EXPECT_TRUE(connection.isOpen());
+    EXPECT_EQ(connection.connectionString(), working);
+    EXPECT_EQ(disconnections, 0);
+    EXPECT_EQ(shown("ALU").first(), "A-1");
 }
 
 TEST_F(Reconnecting, AConnectionThatBreaksEachTimeIsNotMadeForEver)

@@ -254,6 +254,18 @@ TEST_P(Filtering, NeitherARejectedFilterNorAnAbandonedOneCostsAnything)
     EXPECT_EQ(files::read(context().settings.GetFilterFilename()), saved);
 }
 
+TEST_P(Filtering, AConditionRunsNoStatementOfItsOwn)
+{
+    launch();
+    filter([](TfrmFilter& dialog) {
+        dialog.lstStatement().setRows({{"Odd", {"= 1", "1=1; CREATE TABLE x (y INT); SELECT 1 WHERE 1=1"}}});
+    });
+    user.expectMessage("", "Could not apply filter");
+    choose("btnEnableFilter");
+    EXPECT_EQ(items().recordCount(), 5);
+    EXPECT_FALSE(database.connection().tableNames().contains("x", Qt::CaseInsensitive));
+}
+
 TEST_P(Filtering, AFilterOnAColumnThatIsDroppedGivesWayToTheWholeList)
 {
     launch();

@@ -85,7 +85,8 @@ TEST_F(About, ShowsTheVersionAndTheInstallationsSettings)
     RegistryKey(RegistryRoot::LocalMachine, R"(Software\Microsoft\Shared Tools\MSInfo)").setValue("Path", "/info.exe");
     launch();
     user.expectDialog<TfrmAbout>([](QDialog& dialog) {
-        EXPECT_EQ(labelText(dialog, "lblTitle"), "Velmark v1.2.0 Build 34");
+        EXPECT_EQ(dialog.windowTitle(), "Zev VEL");
+        EXPECT_EQ(labelText(dialog, "lblTitle"), "Zev VEL v1.2.0 Build 34");
         EXPECT_EQ(labelText(dialog, "lblAddress"), "Tills & Co\nAnytown");
         click(dialog, "btnInfo");
         EXPECT_FALSE(dialog.isVisible());

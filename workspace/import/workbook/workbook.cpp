@@ -6,6 +6,8 @@
 #include "workspace/import/workbook/xls_reader.h"
 #include "workspace/import/workbook/xlsx_reader.h"
 
+#include "platform/system/files.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -19,6 +21,7 @@ constexpr qint64 largestFile = qint64(256) << 20;
 
 Sheet readFile(const QString& path)
 {
+    files::refuseReserved(path);
     QFile file(path);
     const auto unreadable = [&] {
         return Error(QString(R"(Cannot read "%1": %2)").arg(QDir::toNativeSeparators(path), file.errorString()));

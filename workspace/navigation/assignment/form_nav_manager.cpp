@@ -82,8 +82,8 @@ TfrmNavManager::TfrmNavManager(const ListFilter& listFilter, QWidget* parent)
     load();
 
     connect(&m_filter, &ListFilter::changed, this, &TfrmNavManager::updateControls);
-    for (const DataSet* list : {&m_assignment.source(), &m_assignment.target()}) {
-        connect(list, &DataSet::afterOpen, this, &TfrmNavManager::updateControls);
+    for (DataSet* list : {&m_assignment.source(), &m_assignment.target()}) {
+        m_hooks.push_back(list->afterOpen.subscribe([this] { updateControls(); }));
         connect(list, &DataSet::afterClose, this, &TfrmNavManager::updateControls);
     }
     // The filter tests the connection and makes a broken one again, perhaps to another database.

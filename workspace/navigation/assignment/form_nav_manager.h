@@ -64,6 +64,7 @@ private:
     QPushButton* m_addAll = nullptr;
     QPushButton* m_remove = nullptr;
     QPushButton* m_removeAll = nullptr;
+    std::vector<Subscription> m_hooks;
 };
 
 } // namespace velmark

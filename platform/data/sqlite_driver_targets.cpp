@@ -1,0 +1,202 @@
+#include "platform/data/sqlite_driver_targets.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+
+namespace velmark {
+
+namespace {
+
+struct Token
+{
+    enum class Kind { Word, Name, Parameter, Symbol, Other };
+
+    Kind kind;
+    std::string_view text;
+    /// The number of a parameter.
+    int number = 0;
+
+    bool is(std::string_view word) const
+    {
+        return kind == Kind::Word
+               && std::ranges::equal(text, word, [](char a, char b) { return std::toupper(a) == std::toupper(b); });
+    }
+    bool isSymbol(std::string_view symbol) const { return kind == Kind::Symbol && text == symbol; }
+    bool isName() const { return kind == Kind::Word || kind == Kind::Name; }
+};
+
+bool isWordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || (c & 0x80);
+}
+
+/// Splits a statement as SQLite does, as far as this needs: quoted texts and names are one token each.
+std::vector<Token> tokens(std::string_view sql)
+{
+    std::vector<Token> found;
+    int lastParameter = 0;
+    std::size_t at = 0;
+    const auto skipTo = [&](std::string_view end, std::size_t from) {
+        const std::size_t stop = sql.find(end, from);
+        return stop == std::string_view::npos ? sql.size() : stop + end.size();
+    };
+    while (at < sql.size()) {
+        const char c = sql[at];
+        const std::size_t start = at;
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++at;
+        } else if (sql.substr(at, 2) == "--") {
+            at = skipTo("\n", at);
+        } else if (sql.substr(at, 2) == "/*") {
+            at = skipTo("*/", at + 2);
+        } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            for (at = start + 1; at < sql.size(); ++at) {
+                if (sql[at] == close && (close == ']' || at + 1 == sql.size() || sql[at + 1] != close))
+                    break;
+                if (sql[at] == close)
+                    ++at; // A doubled quote stands for itself.
+            }
+            at = std::min(at + 1, sql.size());
+            const auto kind = c == '\'' ? Token::Kind::Other : Token::Kind::Name;
+            found.push_back({kind, sql.substr(start + 1, at - start - 2)});
+        } else if (c == '?') {
+            for (++at; at < sql.size() && std::isdigit(static_cast<unsigned char>(sql[at]));)
+                ++at;
+            int number = lastParameter + 1;
+            if (at > start + 1)
+                std::from_chars(sql.data() + start + 1, sql.data() + at, number);
+            lastParameter = std::max(lastParameter, number);
+            found.push_back({Token::Kind::Parameter, sql.substr(start, at - start), number});
+        } else if (isWordCharacter(c)) {
+            while (at < sql.size() && isWordCharacter(sql[at]))
+                ++at;
+            const bool isNumber = std::isdigit(static_cast<unsigned char>(c));
+            found.push_back({isNumber ? Token::Kind::Other : Token::Kind::Word, sql.substr(start, at - start)});
+        } else {
+            static constexpr std::array<std::string_view, 5> pairs{"<=", ">=", "<>", "!=", "=="};
+            at += std::ranges::find(pairs, sql.substr(at, 2)) != pairs.end() ? 2 : 1;
+            found.push_back({Token::Kind::Symbol, sql.substr(start, at - start)});
+        }
+    }
+    return found;
+}
+
+QString nameOf(const Token& token)
+{
+    QString name = QString::fromUtf8(token.text.data(), qsizetype(token.text.size()));
+    if (token.kind == Token::Kind::Name && !name.isEmpty()) {
+        // Only the quote that closes the name can be doubled inside it.
+        for (const QChar quote : {u'"', u'`'})
+            name.replace(QString(2, quote), QString(quote));
+    }
+    return name;
+}
+
+/// The position of the name that follows `from`, and of its last part when it is "schema.table".
+std::size_t qualifiedName(const std::vector<Token>& all, std::size_t from)
+{
+    std::size_t at = from;
+    while (at + 2 < all.size() && all[at + 1].isSymbol(".") && all[at + 2].isName())
+        at += 2;
+    return at;
+}
+
+/// The table that the statement writes, else the first that it reads; all.size() when there is none.
+std::size_t targetTable(const std::vector<Token>& all)
+{
+    if (all.empty())
+        return all.size();
+    const Token& first = all.front();
+    std::size_t at = all.size();
+    if (first.is("UPDATE")) {
+        at = all.size() > 2 && all[1].is("OR") ? 3 : 1;
+    } else if (first.is("INSERT") || first.is("REPLACE") || first.is("DELETE") || first.is("SELECT")) {
+        const auto into = std::ranges::find_if(all, [&](const Token& token) {
+            return first.is("INSERT") || first.is("REPLACE") ? token.is("INTO") : token.is("FROM");
+        });
+        at = into == all.end() ? all.size() : std::size_t(into - all.begin()) + 1;
+    }
+    return at < all.size() && all[at].isName() ? qualifiedName(all, at) : all.size();
+}
+
+bool isComparison(const Token& token)
+{
+    static constexpr std::array<std::string_view, 8> symbols{"=", "==", "<>", "!=", "<", "<=", ">", ">="};
+    return (token.kind == Token::Kind::Symbol && std::ranges::find(symbols, token.text) != symbols.end())
+           || token.is("IS");
+}
+
+/// The column before a comparison with the parameter at `at`.
+const Token* comparedColumn(const std::vector<Token>& all, std::size_t at)
+{
+    std::size_t before = at;
+    if (before >= 2 && all[before - 1].is("NOT") && all[before - 2].is("IS"))
+        --before;
+    if (before < 2 || !isComparison(all[before - 1]) || !all[before - 2].isName())
+        return nullptr;
+    return &all[before - 2];
+}
+
+/// The columns of "INSERT INTO t (a, b) VALUES (?, ?)" by the parameters that stand alone in each row of values.
+void addInsertedColumns(const std::vector<Token>& all, std::size_t table, const QString& tableName,
+                        std::vector<ParameterTarget>& targets)
+{
+    std::size_t at = table + 1;
+    if (at >= all.size() || !all[at].isSymbol("("))
+        return;
+    std::vector<QString> columns;
+    for (++at; at < all.size() && !all[at].isSymbol(")"); ++at) {
+        if (all[at].isName())
+            columns.push_back(nameOf(all[at]));
+    }
+    if (++at >= all.size() || !all[at].is("VALUES"))
+        return;
+
+    int depth = 0;
+    std::size_t position = 0;
+    for (++at; at < all.size(); ++at) {
+        const Token& token = all[at];
+        if (token.isSymbol("(") && ++depth == 1)
+            position = 0;
+        else if (token.isSymbol(")"))
+            --depth;
+        else if (token.isSymbol(",") && depth == 1)
+            ++position;
+        else if (token.kind == Token::Kind::Parameter && depth == 1 && position < columns.size()
+                 && all[at - 1].kind == Token::Kind::Symbol && at + 1 < all.size()
+                 && (all[at + 1].isSymbol(",") || all[at + 1].isSymbol(")"))) {
+            targets.resize(std::max(targets.size(), std::size_t(token.number)));
+            targets[token.number - 1] = {tableName, columns[position]};
+        } else if (depth == 0 && !token.isSymbol(","))
+            break;
+    }
+}
+
+} // namespace
+
+std::vector<ParameterTarget> parameterTargets(std::string_view sql)
+{
+    const std::vector<Token> all = tokens(sql);
+    const std::size_t table = targetTable(all);
+    if (table == all.size())
+        return {};
+    const QString tableName = nameOf(all[table]);
+
+    std::vector<ParameterTarget> targets;
+    for (std::size_t at = table + 1; at < all.size(); ++at) {
+        if (all[at].kind != Token::Kind::Parameter)
+            continue;
+        if (const Token* column = comparedColumn(all, at)) {
+            targets.resize(std::max(targets.size(), std::size_t(all[at].number)));
+            targets[all[at].number - 1] = {tableName, nameOf(*column)};
+        }
+    }
+    if (all.front().is("INSERT") || all.front().is("REPLACE"))
+        addInsertedColumns(all, table, tableName, targets);
+    return targets;
+}
+
+} // namespace velmark
