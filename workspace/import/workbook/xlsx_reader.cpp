@@ -166,6 +166,8 @@ int parseIndex(QStringView digits)
 
 int parseStyle(QStringView digits)
 {
+    if (digits.isEmpty()) // As most cells have it.
+        return 0;
     const std::optional<int> plain = plainDigits(digits);
     return plain ? *plain : digits.toInt();
 }

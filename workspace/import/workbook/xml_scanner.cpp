@@ -368,12 +368,14 @@ void XmlScanner::decode(QByteArrayView text, QString& into) const
     char16_t* const begin = reinterpret_cast<char16_t*>(into.data()) + start;
     char16_t* out = begin;
     for (qsizetype at = 0; at < text.size();) {
-        const char byte = text[at];
-        if (isPlain(byte)) {
-            *out++ = char16_t(byte);
+        // A run of plain bytes is widened at once.
+        const qsizetype runStart = at;
+        while (at < text.size() && isPlain(text[at]))
             ++at;
-            continue;
-        }
+        out = std::copy(text.data() + runStart, text.data() + at, out);
+        if (at == text.size())
+            break;
+        const char byte = text[at];
         if (byte == ']') {
             if (text.sliced(at).startsWith("]]>"))
                 giveUp();
