@@ -6,7 +6,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <ranges>
 
 namespace velmark::workbook {
 
@@ -37,11 +36,13 @@ QString numberText(double number, int minimumDigits)
             std::to_chars(fixed.data(), fixed.data() + fixed.size(), number, std::chars_format::fixed);
         const QByteArrayView written(fixed.data(), error == std::errc() ? end - fixed.data() : 0);
         const auto isSignificant = [](char c) { return c >= '1' && c <= '9'; };
-        const qsizetype first = std::ranges::find_if(written, isSignificant) - written.begin();
-        const qsizetype last = written.size()
-                               - (std::ranges::find_if(written | std::views::reverse, isSignificant)
-                                  - (written | std::views::reverse).begin());
-        const QByteArrayView digits = first < last ? written.sliced(first, last - first) : QByteArrayView();
+        qsizetype first = 0;
+        qsizetype last = written.size();
+        while (first < last && !isSignificant(written[first]))
+            ++first;
+        while (last > first && !isSignificant(written[last - 1]))
+            --last;
+        const QByteArrayView digits = written.sliced(first, last - first);
         if (!written.isEmpty() && digits.size() - digits.contains('.') <= shownDigits)
             return QString::fromLatin1(written);
     }

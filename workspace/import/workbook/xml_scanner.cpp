@@ -358,6 +358,14 @@ bool isPlain(char byte)
 
 } // namespace
 
+void XmlScanner::check(QByteArrayView text)
+{
+    if (std::ranges::all_of(text, isPlain))
+        return;
+    m_checked.resize(0);
+    decode(text, m_checked);
+}
+
 void XmlScanner::decode(QByteArrayView text, QString& into) const
 {
     static constexpr std::pair<QByteArrayView, char16_t> named[] = {

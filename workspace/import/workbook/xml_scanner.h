@@ -30,8 +30,11 @@ public:
     {
         const int depth = m_depth;
         while (m_depth >= depth) {
-            if (next() == Token::Start && m_depth == depth + 1)
+            const Token token = next();
+            if (token == Token::Start && m_depth == depth + 1)
                 visit();
+            else if (token == Token::Text)
+                check(m_text);
         }
     }
 
@@ -82,6 +85,8 @@ private:
     /// The position of `byte` at or after the cursor, reading on as need be; -1 at the end of the part.
     qsizetype find(char byte);
     void decode(QByteArrayView text, QString& into) const;
+    /// Gives up on text that is skipped, where the general reader would refuse it.
+    void check(QByteArrayView text);
 
     Member m_member;
     QByteArray m_buffer;
@@ -99,6 +104,7 @@ private:
     std::vector<std::size_t> m_nameStarts;
     /// The declared prefixes, with the depth of the element that declared each.
     std::vector<std::pair<std::string, int>> m_prefixes;
+    QString m_checked;
     int m_depth = 0;
 };
 
