@@ -71,6 +71,7 @@ void Connection::open()
     if (isOpen())
         return;
     m_driver = m_driverFactory(m_connectionString);
+    ++m_session;
     emit afterConnect();
 }
 
@@ -105,10 +106,26 @@ qint64 Connection::execute(const QString& sql, const Parameters& parameters, std
 std::vector<FieldDef> Connection::query(const QString& sql, const Parameters& parameters, RowStore& rows,
                                         std::chrono::seconds timeout)
 {
+    std::optional<ReadMark> unused;
+    return query(sql, parameters, rows, timeout, unused);
+}
+
+std::vector<FieldDef> Connection::query(const QString& sql, const Parameters& parameters, RowStore& rows,
+                                        std::chrono::seconds timeout, std::optional<ReadMark>& mark)
+{
     const BoundStatement bound = bind(sql, parameters, driver().dialect());
     const auto statement = driver().prepare(bound.sql, timeout);
+    mark.reset();
     statement->query(bound.values, rows);
+    mark = statement->readMark();
+    if (mark)
+        mark->session = m_session;
     return statement->columns();
+}
+
+std::optional<qint64> Connection::ownRowChanges()
+{
+    return isOpen() ? m_driver->ownRowChanges() : std::nullopt;
 }
 
 QVariant Connection::scalar(const QString& sql, const Parameters& parameters)

@@ -94,6 +94,13 @@ std::vector<SortTerm> parseSortOrder(const QString& order)
     return terms;
 }
 
+std::string sortKey(const ColumnStore& column, int row, FieldKind kind)
+{
+    std::string key;
+    appendKey(key, column, row, kind);
+    return key;
+}
+
 void sortRows(std::vector<int>& rows, const ColumnStore& column, FieldKind kind, bool descending)
 {
     std::string keys;

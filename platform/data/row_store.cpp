@@ -2,6 +2,7 @@
 
 #include "platform/data/database_error.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace velmark {
@@ -47,6 +48,19 @@ void ColumnStore::clear()
     m_bytes.clear();
 }
 
+void ColumnStore::truncate(int rowCount)
+{
+    if (rowCount >= size())
+        return;
+    m_kinds.resize(rowCount);
+    if (m_numbers.size() > m_kinds.size())
+        m_numbers.resize(rowCount);
+    if (m_ends.size() > m_kinds.size()) {
+        m_ends.resize(rowCount);
+        m_bytes.resize(m_ends.empty() ? 0 : m_ends.back());
+    }
+}
+
 QVariant ColumnStore::value(int row) const
 {
     switch (kind(row)) {
@@ -66,9 +80,19 @@ QVariant ColumnStore::value(int row) const
 
 void RowStore::reset(int columnCount)
 {
+    ++m_resets;
     m_columns.resize(columnCount);
     for (ColumnStore& column : m_columns)
         column.clear();
+}
+
+void RowStore::dropIncompleteRow()
+{
+    const auto shortest = std::ranges::min_element(m_columns, {}, &ColumnStore::size);
+    if (shortest != m_columns.end()) {
+        for (ColumnStore& column : m_columns)
+            column.truncate(shortest->size());
+    }
 }
 
 int RowStore::appendNullRow()

@@ -25,7 +25,9 @@ public:
     void appendText(std::string_view utf8) { appendBytes(Kind::Text, utf8); }
     void appendBlob(std::string_view bytes) { appendBytes(Kind::Blob, bytes); }
     void appendFrom(const ColumnStore& other, int row);
+    /// Keeps the memory.
     void clear();
+    void truncate(int rowCount);
 
     int size() const { return int(m_kinds.size()); }
     Kind kind(int row) const { return m_kinds[row]; }
@@ -55,8 +57,12 @@ private:
 class RowStore
 {
 public:
-    /// Empties the store and gives it this many columns.
+    /// Empties the store and gives it this many columns. It keeps its memory for the rows to come.
     void reset(int columnCount);
+    /// Counts the resets, so that a caller can tell whether a reader has begun to replace the rows.
+    int resets() const { return m_resets; }
+    /// Drops the cells of a row that was not read whole.
+    void dropIncompleteRow();
 
     int columnCount() const { return int(m_columns.size()); }
     int rowCount() const { return m_columns.empty() ? 0 : m_columns.front().size(); }
@@ -69,6 +75,7 @@ public:
 
 private:
     std::vector<ColumnStore> m_columns;
+    int m_resets = 0;
 };
 
 } // namespace velmark
