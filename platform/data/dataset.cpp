@@ -270,7 +270,10 @@ void DataSet::close()
     m_state = State::Closed;
     m_statusFilter = StatusFilter::None;
     m_fields.clear();
+    // The next open() of the same query may make room for as many rows at once.
+    std::vector<ColumnStore::Extent> extents = m_store.extents();
     m_store = {};
+    m_store.expect(std::move(extents));
     m_edits = {};
     m_readMark.reset();
     m_writtenSinceRead.clear();

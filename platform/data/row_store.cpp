@@ -48,6 +48,14 @@ void ColumnStore::clear()
     m_bytes.clear();
 }
 
+void ColumnStore::reserve(std::size_t cells, std::size_t numbers, std::size_t texts, std::size_t bytes)
+{
+    m_kinds.reserve(cells);
+    m_numbers.reserve(numbers);
+    m_ends.reserve(texts);
+    m_bytes.reserve(bytes);
+}
+
 void ColumnStore::truncate(int rowCount)
 {
     if (rowCount >= size())
@@ -82,8 +90,24 @@ void RowStore::reset(int columnCount)
 {
     ++m_resets;
     m_columns.resize(columnCount);
-    for (ColumnStore& column : m_columns)
+    const bool expected = m_expected.size() == m_columns.size();
+    for (std::size_t index = 0; index < m_columns.size(); ++index) {
+        ColumnStore& column = m_columns[index];
         column.clear();
+        if (expected) {
+            // A little more, for the rows that the others add meanwhile.
+            const auto more = [](std::size_t size) { return size + size / 64 + 64; };
+            const ColumnStore::Extent& extent = m_expected[index];
+            column.reserve(more(extent.cells), more(extent.numbers), more(extent.texts), more(extent.bytes));
+        }
+    }
+}
+
+std::vector<ColumnStore::Extent> RowStore::extents() const
+{
+    std::vector<ColumnStore::Extent> extents;
+    std::ranges::transform(m_columns, std::back_inserter(extents), &ColumnStore::extent);
+    return extents;
 }
 
 void RowStore::dropIncompleteRow()

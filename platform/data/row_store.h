@@ -27,6 +27,8 @@ public:
     void appendFrom(const ColumnStore& other, int row);
     /// Keeps the memory.
     void clear();
+    /// Makes room for this many cells, of which so many are numbers, texts or blobs, and so many bytes of them.
+    void reserve(std::size_t cells, std::size_t numbers, std::size_t texts, std::size_t bytes);
     void truncate(int rowCount);
 
     int size() const { return int(m_kinds.size()); }
@@ -41,6 +43,15 @@ public:
     }
     /// Invalid, a qint64, a double, a QString or a QByteArray.
     QVariant value(int row) const;
+
+    struct Extent
+    {
+        std::size_t cells = 0;
+        std::size_t numbers = 0;
+        std::size_t texts = 0;
+        std::size_t bytes = 0;
+    };
+    Extent extent() const { return {m_kinds.size(), m_numbers.size(), m_ends.size(), m_bytes.size()}; }
 
 private:
     void appendNumber(Kind kind, qint64 bits);
@@ -59,6 +70,10 @@ class RowStore
 public:
     /// Empties the store and gives it this many columns. It keeps its memory for the rows to come.
     void reset(int columnCount);
+    /// What the columns held, so that a later reset() can make room for as much at once, and no column grows cell by
+    /// cell. Kept by a reset, and only used while the number of columns stays.
+    std::vector<ColumnStore::Extent> extents() const;
+    void expect(std::vector<ColumnStore::Extent> extents) { m_expected = std::move(extents); }
     /// Counts the resets, so that a caller can tell whether a reader has begun to replace the rows.
     int resets() const { return m_resets; }
     /// Drops the cells of a row that was not read whole.
@@ -75,6 +90,7 @@ public:
 
 private:
     std::vector<ColumnStore> m_columns;
+    std::vector<ColumnStore::Extent> m_expected;
     int m_resets = 0;
 };
 
