@@ -672,14 +672,22 @@ std::vector<int> DataSet::arrange(const QString& order, const QString& filter, S
             sortRows(view, m_store.column(key.index()), key.kind(), term->descending);
             continue;
         }
-        ColumnStore shown;
-        for (int row = 0, count = m_store.rowCount(); row < count; ++row) {
-            if (key.isCalculated() || m_edits.find(row))
+        if (key.isCalculated()) {
+            ColumnStore shown;
+            for (int row = 0, count = m_store.rowCount(); row < count; ++row)
                 appendValue(shown, value(row, key));
-            else
-                shown.appendFrom(m_store.column(key.index()), row);
+            sortRows(view, shown, key.kind(), term->descending);
+            continue;
         }
-        sortRows(view, shown, key.kind(), term->descending);
+        // Only the edited rows show other values than those that were read.
+        ColumnStore shown;
+        std::vector<int> shownCell(m_store.rowCount(), -1);
+        for (const int row : m_edits.rows()) {
+            shownCell[row] = shown.size();
+            appendValue(shown, value(row, key));
+        }
+        sortRows(view, {.column = m_store.column(key.index()), .overlay = &shown, .overlayCell = shownCell}, key.kind(),
+                 term->descending);
     }
     return view;
 }

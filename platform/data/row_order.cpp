@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <span>
+#include <thread>
 
 namespace velmark {
 
@@ -78,7 +80,43 @@ struct Entry
 {
     std::array<quint64, 3> head{};
     int place = 0;
+    int part = 0;
 };
+
+/// The keys of the rows from `begin` on, one after the other.
+struct KeyPart
+{
+    std::size_t begin = 0;
+    std::string keys;
+    std::vector<std::size_t> starts;
+};
+
+/// Fewer rows than this are not worth a thread.
+constexpr std::size_t rowsPerPart = 50'000;
+constexpr std::size_t mostParts = 8;
+
+/// Runs work(0) to work(count - 1), each on a thread of its own but the first, and returns when all have ended.
+void inParallel(std::size_t count, const std::function<void(std::size_t)>& work)
+{
+    std::vector<std::exception_ptr> failures(count);
+    const auto guarded = [&](std::size_t index) {
+        try {
+            work(index);
+        } catch (...) {
+            failures[index] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t index = 1; index < count; ++index)
+            threads.emplace_back(guarded, index);
+        guarded(0);
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
 
 } // namespace
 
@@ -103,25 +141,25 @@ std::string sortKey(const ColumnStore& column, int row, FieldKind kind)
 
 void sortRows(std::vector<int>& rows, const ColumnStore& column, FieldKind kind, bool descending)
 {
-    std::string keys;
-    std::vector<std::size_t> starts(rows.size() + 1);
-    std::vector<Entry> entries(rows.size());
-    for (std::size_t place = 0; place < rows.size(); ++place) {
-        appendKey(keys, column, rows[place], kind);
-        starts[place + 1] = keys.size();
+    sortRows(rows, {.column = column}, kind, descending);
+}
 
-        Entry& entry = entries[place];
-        entry.place = int(place);
-        std::memcpy(entry.head.data(), keys.data() + starts[place],
-                    std::min(sizeof entry.head, keys.size() - starts[place]));
-        for (quint64& word : entry.head)
-            word = qFromBigEndian(word);
-    }
+void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bool descending)
+{
+    // The sort runs on a few threads of its own, and all of them have ended before it returns. Rows are sorted in
+    // parts, each with keys of its own, and the parts merged.
+    const std::size_t count = rows.size();
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t partCount = std::clamp<std::size_t>(count / rowsPerPart, 1, std::min(cores, mostParts));
+    std::vector<KeyPart> parts(partCount);
+    std::vector<Entry> entries(count);
 
     const auto keyOf = [&](const Entry& entry) {
-        return std::string_view(keys.data() + starts[entry.place], starts[entry.place + 1] - starts[entry.place]);
+        const KeyPart& part = parts[entry.part];
+        const std::size_t local = std::size_t(entry.place) - part.begin;
+        return std::string_view(part.keys.data() + part.starts[local], part.starts[local + 1] - part.starts[local]);
     };
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    const auto less = [&](const Entry& a, const Entry& b) {
         for (std::size_t word = 0; word < a.head.size(); ++word) {
             if (a.head[word] != b.head[word])
                 return (a.head[word] < b.head[word]) != descending;
@@ -129,9 +167,63 @@ void sortRows(std::vector<int>& rows, const ColumnStore& column, FieldKind kind,
         // A key that ends within its head has a zero there, and nothing more to compare.
         const int order = (a.head.back() & 0xff) == 0 ? 0 : keyOf(a).compare(keyOf(b));
         return order == 0 ? a.place < b.place : (order < 0) != descending;
+    };
+    const auto boundary = [&](std::size_t part) { return count * part / partCount; };
+
+    inParallel(partCount, [&](std::size_t index) {
+        KeyPart& part = parts[index];
+        part.begin = boundary(index);
+        const std::size_t end = boundary(index + 1);
+        part.starts.assign(end - part.begin + 1, 0);
+        part.keys.reserve((end - part.begin) * 24);
+        for (std::size_t place = part.begin; place < end; ++place) {
+            const int row = rows[place];
+            const int replaced = cells.overlayCell.empty() ? -1 : cells.overlayCell[row];
+            if (replaced < 0)
+                appendKey(part.keys, cells.column, row, kind);
+            else
+                appendKey(part.keys, *cells.overlay, replaced, kind);
+            const std::size_t start = part.starts[place - part.begin];
+            part.starts[place - part.begin + 1] = part.keys.size();
+
+            Entry& entry = entries[place];
+            entry.place = int(place);
+            entry.part = int(index);
+            std::memcpy(entry.head.data(), part.keys.data() + start,
+                        std::min(sizeof entry.head, part.keys.size() - start));
+            for (quint64& word : entry.head)
+                word = qFromBigEndian(word);
+        }
+        std::sort(entries.begin() + std::ptrdiff_t(part.begin), entries.begin() + std::ptrdiff_t(end), less);
     });
 
-    std::vector<int> sorted(rows.size());
+    // Neighbouring runs are merged, pairs of them at once, until one is left.
+    std::vector<std::size_t> runs;
+    for (std::size_t part = 0; part <= partCount; ++part)
+        runs.push_back(boundary(part));
+    std::vector<Entry> merged(partCount > 1 ? count : 0);
+    while (runs.size() > 2) {
+        const std::size_t pairs = (runs.size() - 1) / 2;
+        inParallel(pairs, [&](std::size_t pair) {
+            const auto at = [&](std::vector<Entry>& in, std::size_t run) {
+                return in.begin() + std::ptrdiff_t(runs[run]);
+            };
+            std::merge(at(entries, 2 * pair), at(entries, 2 * pair + 1), at(entries, 2 * pair + 1),
+                       at(entries, 2 * pair + 2), at(merged, 2 * pair), less);
+        });
+        if ((runs.size() - 1) % 2 != 0)
+            std::copy(entries.begin() + std::ptrdiff_t(runs[runs.size() - 2]), entries.end(),
+                      merged.begin() + std::ptrdiff_t(runs[runs.size() - 2]));
+        entries.swap(merged);
+        std::vector<std::size_t> fewer;
+        for (std::size_t run = 0; run < runs.size(); run += 2)
+            fewer.push_back(runs[run]);
+        if (fewer.back() != count)
+            fewer.push_back(count);
+        runs = std::move(fewer);
+    }
+
+    std::vector<int> sorted(count);
     std::ranges::transform(entries, sorted.begin(), [&](const Entry& entry) { return rows[entry.place]; });
     rows = std::move(sorted);
 }
