@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <set>
 
 namespace velmark {
 
@@ -467,8 +468,32 @@ void DataSet::reread()
     if (!inPlace)
         m_store = std::move(separate);
 
+    // Most rows are passed over on their first key column alone, without making their identity.
+    std::set<std::string, std::less<>> soughtTexts;
+    std::set<qint64> soughtNumbers;
+    for (const QString& identity : byIdentity.keys()) {
+        const QString first = identity.section(QChar::Null, 0, 0);
+        soughtTexts.insert(first.toStdString());
+        if (const auto number = values::parseInteger(first); number && QString::number(*number) == first)
+            soughtNumbers.insert(*number);
+    }
+    const auto mayBeSought = [&](int row) {
+        const ColumnStore& column = m_store.column(key.front());
+        switch (column.kind(row)) {
+        case ColumnStore::Kind::Integer:
+            return soughtNumbers.contains(column.integer(row));
+        case ColumnStore::Kind::Text:
+            // Bytes that are no UTF-8 read as something else.
+            return soughtTexts.contains(column.bytes(row))
+                   || std::ranges::any_of(column.bytes(row), [](char byte) { return (byte & 0x80) != 0; });
+        default:
+            return true;
+        }
+    };
     QHash<int, int> found;
     for (int row = 0; row < m_store.rowCount() && !byIdentity.isEmpty(); ++row) {
+        if (!mayBeSought(row))
+            continue;
         const auto match =
             byIdentity.constFind(identityOf(key, [&](int column) { return m_store.column(column).value(row); }));
         if (match != byIdentity.cend()) {

@@ -7,17 +7,9 @@
 
 namespace velmark {
 
-void ColumnStore::appendNumber(Kind kind, qint64 bits)
+void ColumnStore::appendBytesAfterGap(Kind kind, std::string_view bytes)
 {
-    if (m_numbers.size() < m_kinds.size())
-        m_numbers.resize(m_kinds.size());
-    m_numbers.push_back(bits);
-    m_kinds.push_back(kind);
-}
-
-void ColumnStore::appendBytes(Kind kind, std::string_view bytes)
-{
-    if (m_bytes.size() + bytes.size() > std::numeric_limits<std::uint32_t>::max())
+    if (bytes.size() > mostBytes - m_bytes.size())
         throw DatabaseError(DatabaseError::Kind::Other, "The result is too large: one column holds more than 4 GB.");
     if (m_ends.size() < m_kinds.size())
         m_ends.resize(m_kinds.size(), std::uint32_t(m_bytes.size()));

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,8 +55,25 @@ public:
     Extent extent() const { return {m_kinds.size(), m_numbers.size(), m_ends.size(), m_bytes.size()}; }
 
 private:
-    void appendNumber(Kind kind, qint64 bits);
-    void appendBytes(Kind kind, std::string_view bytes);
+    // Inline, for they run for every cell that is read.
+    void appendNumber(Kind kind, qint64 bits)
+    {
+        if (m_numbers.size() < m_kinds.size()) [[unlikely]]
+            m_numbers.resize(m_kinds.size());
+        m_numbers.push_back(bits);
+        m_kinds.push_back(kind);
+    }
+    void appendBytes(Kind kind, std::string_view bytes)
+    {
+        if (m_ends.size() < m_kinds.size() || bytes.size() > mostBytes - m_bytes.size()) [[unlikely]]
+            return appendBytesAfterGap(kind, bytes);
+        m_bytes.append(bytes);
+        m_ends.push_back(std::uint32_t(m_bytes.size()));
+        m_kinds.push_back(kind);
+    }
+    void appendBytesAfterGap(Kind kind, std::string_view bytes);
+
+    static constexpr std::size_t mostBytes = std::numeric_limits<std::uint32_t>::max();
 
     // The numbers and the ends reach only as far as the last cell that needs them.
     std::vector<Kind> m_kinds;
