@@ -170,12 +170,28 @@ void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bo
     };
     const auto boundary = [&](std::size_t part) { return count * part / partCount; };
 
-    inParallel(partCount, [&](std::size_t index) {
+    // The memory is taken here: what the threads took would stay with their arenas of malloc when they end.
+    for (std::size_t index = 0; index < partCount; ++index) {
         KeyPart& part = parts[index];
         part.begin = boundary(index);
+        part.starts.assign(boundary(index + 1) - part.begin + 1, 0);
+        std::size_t bytes = 0;
+        for (std::size_t place = part.begin; place < boundary(index + 1); ++place) {
+            const int row = rows[place];
+            const int replaced = cells.overlayCell.empty() ? -1 : cells.overlayCell[row];
+            const ColumnStore& column = replaced < 0 ? cells.column : *cells.overlay;
+            const int cell = replaced < 0 ? row : replaced;
+            const auto kind = column.kind(cell);
+            bytes += kind == ColumnStore::Kind::Text || kind == ColumnStore::Kind::Blob ? column.bytes(cell).size() + 1
+                                                                                        : 2 * sizeof(quint64) + 1;
+        }
+        // Folding a few letters makes them longer.
+        part.keys.reserve(bytes + bytes / 4 + 64);
+    }
+
+    inParallel(partCount, [&](std::size_t index) {
+        KeyPart& part = parts[index];
         const std::size_t end = boundary(index + 1);
-        part.starts.assign(end - part.begin + 1, 0);
-        part.keys.reserve((end - part.begin) * 24);
         for (std::size_t place = part.begin; place < end; ++place) {
             const int row = rows[place];
             const int replaced = cells.overlayCell.empty() ? -1 : cells.overlayCell[row];
