@@ -37,6 +37,14 @@ public:
         return {statement, sqlite3_finalize};
     }
 
+    /// The first value of the first row, as an integer.
+    qint64 scalar(const QString& sql)
+    {
+        const Statement query = prepare(sql);
+        require(sqlite3_step(query.get()) == SQLITE_ROW, "a bare query gives a row");
+        return sqlite3_column_int64(query.get(), 0);
+    }
+
     /// Steps through a query and touches every value, with the one look-up per cell that the program makes too:
     /// the leanest read of the same rows. Gives the bytes of the values, a number counting 8.
     qint64 readAll(const QString& sql)
