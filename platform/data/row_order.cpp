@@ -146,8 +146,8 @@ void sortRows(std::vector<int>& rows, const ColumnStore& column, FieldKind kind,
 
 void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bool descending)
 {
-    // The sort runs on a few threads of its own, and all of them have ended before it returns. Rows are sorted in
-    // parts, each with keys of its own, and the parts merged.
+    // The sort runs on a few threads of its own, and all of them have ended before it returns. Each thread makes the
+    // keys of a part of the rows, then sorts one bucket of them.
     const std::size_t count = rows.size();
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t partCount = std::clamp<std::size_t>(count / rowsPerPart, 1, std::min(cores, mostParts));
@@ -210,33 +210,50 @@ void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bo
             for (quint64& word : entry.head)
                 word = qFromBigEndian(word);
         }
-        std::sort(entries.begin() + std::ptrdiff_t(part.begin), entries.begin() + std::ptrdiff_t(end), less);
     });
 
-    // Neighbouring runs are merged, pairs of them at once, until one is left.
-    std::vector<std::size_t> runs;
-    for (std::size_t part = 0; part <= partCount; ++part)
-        runs.push_back(boundary(part));
-    std::vector<Entry> merged(partCount > 1 ? count : 0);
-    while (runs.size() > 2) {
-        const std::size_t pairs = (runs.size() - 1) / 2;
-        inParallel(pairs, [&](std::size_t pair) {
-            const auto at = [&](std::vector<Entry>& in, std::size_t run) {
-                return in.begin() + std::ptrdiff_t(runs[run]);
-            };
-            std::merge(at(entries, 2 * pair), at(entries, 2 * pair + 1), at(entries, 2 * pair + 1),
-                       at(entries, 2 * pair + 2), at(merged, 2 * pair), less);
+    if (partCount == 1) {
+        std::sort(entries.begin(), entries.end(), less);
+    } else {
+        // The entries are dealt into buckets, between splitters taken from a sample, so that each bucket holds a
+        // stretch of the final order and is sorted on its own.
+        constexpr std::size_t samplesPerBucket = 64;
+        std::vector<Entry> sample;
+        for (std::size_t index = 0; index < partCount * samplesPerBucket; ++index)
+            sample.push_back(entries[index * count / (partCount * samplesPerBucket)]);
+        std::sort(sample.begin(), sample.end(), less);
+        std::vector<Entry> splitters;
+        for (std::size_t bucket = 1; bucket < partCount; ++bucket)
+            splitters.push_back(sample[bucket * samplesPerBucket]);
+
+        std::vector<std::uint8_t> bucketOf(count);
+        std::vector<std::vector<std::size_t>> next(partCount, std::vector<std::size_t>(partCount));
+        inParallel(partCount, [&](std::size_t part) {
+            for (std::size_t place = boundary(part); place < boundary(part + 1); ++place) {
+                const auto bucket = std::upper_bound(splitters.begin(), splitters.end(), entries[place], less);
+                bucketOf[place] = std::uint8_t(bucket - splitters.begin());
+                ++next[part][bucketOf[place]];
+            }
         });
-        if ((runs.size() - 1) % 2 != 0)
-            std::copy(entries.begin() + std::ptrdiff_t(runs[runs.size() - 2]), entries.end(),
-                      merged.begin() + std::ptrdiff_t(runs[runs.size() - 2]));
-        entries.swap(merged);
-        std::vector<std::size_t> fewer;
-        for (std::size_t run = 0; run < runs.size(); run += 2)
-            fewer.push_back(runs[run]);
-        if (fewer.back() != count)
-            fewer.push_back(count);
-        runs = std::move(fewer);
+        // Each part deals its entries of a bucket after those of the parts before it.
+        std::vector<std::size_t> bucketStart(partCount + 1);
+        std::size_t at = 0;
+        for (std::size_t bucket = 0; bucket < partCount; ++bucket) {
+            bucketStart[bucket] = at;
+            for (std::size_t part = 0; part < partCount; ++part)
+                at += std::exchange(next[part][bucket], at);
+        }
+        bucketStart[partCount] = count;
+        std::vector<Entry> dealt(count);
+        inParallel(partCount, [&](std::size_t part) {
+            for (std::size_t place = boundary(part); place < boundary(part + 1); ++place)
+                dealt[next[part][bucketOf[place]]++] = entries[place];
+        });
+        inParallel(partCount, [&](std::size_t bucket) {
+            std::sort(dealt.begin() + std::ptrdiff_t(bucketStart[bucket]),
+                      dealt.begin() + std::ptrdiff_t(bucketStart[bucket + 1]), less);
+        });
+        entries.swap(dealt);
     }
 
     std::vector<int> sorted(count);

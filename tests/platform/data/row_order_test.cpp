@@ -38,7 +38,7 @@ std::vector<int> sortedAtOnce(std::vector<int> rows, const std::vector<std::stri
 
 TEST(RowOrder, ALargeSortInPartsGivesTheOrderOfOneSort)
 {
-    // Three parts and five: an odd one out once, and twice.
+    // In three parts, and in five.
     for (const int count : {160'000, 260'000}) {
         const ColumnStore column = manyTexts(count);
         ColumnStore overlay;
