@@ -104,8 +104,6 @@ bool mayStartWith(const ColumnStore& column, int row, std::string_view prefix)
 
 constexpr std::size_t mostRowsReadByKey = 10'000;
 
-/// Whether each row of the query's result stands for its own rows of the tables, and the result has no order of its
-/// own: then a write changes no row of the result but those that it wrote, and moves none of them.
 bool readsOneStatement(const QString& sql)
 {
     static const QRegularExpression end(R"(;\s*$)");
@@ -120,6 +118,8 @@ QString wrapped(const QString& sql, const QString& condition)
     return "SELECT * FROM (\n" + QString(sql).remove(end) + "\n) AS velmark_rows WHERE " + condition;
 }
 
+/// Whether each row of the query's result stands for its own rows of the tables, and the result has no order of its
+/// own: then a write changes no row of the result but those that it wrote, and moves none of them.
 bool readsRowsApart(const QString& sql)
 {
     static const QRegularExpression select(R"(\bSELECT\b)", QRegularExpression::CaseInsensitiveOption);
