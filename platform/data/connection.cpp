@@ -106,8 +106,10 @@ qint64 Connection::execute(const QString& sql, const Parameters& parameters, std
 std::vector<FieldDef> Connection::query(const QString& sql, const Parameters& parameters, RowStore& rows,
                                         std::chrono::seconds timeout)
 {
-    std::optional<ReadMark> unused;
-    return query(sql, parameters, rows, timeout, unused);
+    const BoundStatement bound = bind(sql, parameters, driver().dialect());
+    const auto statement = driver().prepare(bound.sql, timeout);
+    statement->query(bound.values, rows);
+    return statement->columns();
 }
 
 std::vector<FieldDef> Connection::query(const QString& sql, const Parameters& parameters, RowStore& rows,
@@ -116,6 +118,7 @@ std::vector<FieldDef> Connection::query(const QString& sql, const Parameters& pa
     const BoundStatement bound = bind(sql, parameters, driver().dialect());
     const auto statement = driver().prepare(bound.sql, timeout);
     mark.reset();
+    statement->markReads();
     statement->query(bound.values, rows);
     mark = statement->readMark();
     if (mark)

@@ -64,8 +64,10 @@ public:
     virtual void query(std::span<const QVariant> parameters, RowStore& rows) = 0;
     /// The columns of the last query.
     virtual std::vector<FieldDef> columns() const = 0;
-    /// Taken while the last query's rows were read, in the same transaction; nothing when the engine cannot tell, or
-    /// the query gave no row.
+    /// Has the queries that follow take a ReadMark, which costs a little.
+    virtual void markReads() {}
+    /// Taken while the last query's rows were read, in the same transaction; nothing when the engine cannot tell, the
+    /// query gave no row, or no marks were asked for.
     virtual std::optional<ReadMark> readMark() const { return std::nullopt; }
 };
 

@@ -122,6 +122,7 @@ public:
     qint64 execute(std::span<const QVariant> parameters) override;
     void query(std::span<const QVariant> parameters, RowStore& rows) override;
     std::vector<FieldDef> columns() const override;
+    void markReads() override { m_marksReads = true; }
     std::optional<ReadMark> readMark() const override { return m_mark; }
 
 private:
@@ -136,6 +137,7 @@ private:
     std::chrono::seconds m_timeout;
     StatementHandle m_statement{nullptr, sqlite3_finalize};
     bool m_reusable = false;
+    bool m_marksReads = false;
     std::optional<ReadMark> m_mark;
 };
 
@@ -328,7 +330,7 @@ void SqliteStatement::step(std::span<const QVariant> parameters, RowStore* rows)
     if (rows)
         rows->reset(sqlite3_column_count(statement));
     m_mark.reset();
-    if (code == SQLITE_ROW && sqlite3_stmt_readonly(statement))
+    if (m_marksReads && code == SQLITE_ROW && sqlite3_stmt_readonly(statement))
         m_mark = m_driver.markOfRead();
     for (; code == SQLITE_ROW; code = sqlite3_step(statement)) {
         if (rows)
