@@ -1,4 +1,4 @@
-// Loading, editing, committing, sorting and searching the item list.
+// Loading, editing, sorting and searching the item list.
 
 #include "bench/bare_sqlite.h"
 #include "bench/shop.h"
@@ -72,59 +72,6 @@ Ratio measureEdit()
     return compare(editing(large), editing(small), 41);
 }
 
-/// Gives the rows with the lowest keys another priority, and times only the applying.
-double commitBatch(Shop& shop, int rowCount)
-{
-    DataSet& items = shop.items();
-    items.requery();
-    {
-        const DataSet::ControlsLock lock(items);
-        const Field& key = items["ItemID"];
-        Field& priority = items["VEL_Priority"];
-        items.first();
-        do {
-            if (key.asInteger() <= rowCount) {
-                items.edit();
-                priority.setValue(priority.asInteger() + 1);
-            }
-        } while (items.next());
-    }
-    return seconds([&] { require(items.updateBatch().written == rowCount, "every row is written"); });
-}
-
-double commitBare(BareSqlite& database, int rowCount)
-{
-    std::vector<qint64> priorities;
-    const auto read =
-        database.prepare(QString("SELECT VEL_Priority FROM zevVEL ORDER BY ItemID LIMIT %1").arg(rowCount));
-    while (sqlite3_step(read.get()) == SQLITE_ROW)
-        priorities.push_back(sqlite3_column_int64(read.get(), 0));
-
-    return seconds([&] {
-        database.execute("BEGIN IMMEDIATE");
-        const auto update =
-            database.prepare("UPDATE zevVEL SET VEL_Priority = ? WHERE ItemID = ? AND VEL_Priority IS ?");
-        for (int row = 0; row < rowCount; ++row) {
-            sqlite3_bind_int64(update.get(), 1, priorities[row] + 1);
-            sqlite3_bind_int64(update.get(), 2, row + 1);
-            sqlite3_bind_int64(update.get(), 3, priorities[row]);
-            sqlite3_step(update.get());
-            sqlite3_reset(update.get());
-            require(sqlite3_changes(database.handle()) == 1, "the bare update finds its row");
-        }
-        database.execute("COMMIT");
-    });
-}
-
-Ratio measureCommit()
-{
-    Shop shop;
-    BareSqlite bare(shop.databasePath());
-    const int rowCount = scaled(100'000);
-    return compare({"commit", [&] { return commitBatch(shop, rowCount); }},
-                   {"bare updates", [&] { return commitBare(bare, rowCount); }});
-}
-
 Ratio measureSort()
 {
     Shop shop;
@@ -159,7 +106,6 @@ Ratio measureSearch()
 const Figure load("load", measureLoad);
 const Figure memory("memory", measureMemory);
 const Figure edit("edit", measureEdit);
-const Figure commit("commit", measureCommit);
 const Figure sort("sort", measureSort);
 const Figure search("search", measureSearch);
 

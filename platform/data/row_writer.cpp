@@ -31,6 +31,15 @@ int indexWhere(const std::vector<FieldDef>& columns, Predicate predicate)
     fail(QString("%1 has several rows with the same %2.").arg(table, key.join(", ")));
 }
 
+/// The row's values once the changes are written.
+RowWriter::Baseline afterwards(const Changes& changes, const RowWriter::Baseline& baseline)
+{
+    return [&changes, &baseline](int column) {
+        const QVariant* changed = changes.find(column);
+        return changed ? *changed : baseline(column);
+    };
+}
+
 } // namespace
 
 RowWriter::RowWriter(Connection& connection, std::vector<FieldDef> columns, std::vector<TableKey> keys,
@@ -45,22 +54,109 @@ RowWriter::RowWriter(Connection& connection, std::vector<FieldDef> columns, std:
 RowWriter::Result RowWriter::update(const Changes& changes, const Baseline& baseline)
 {
     const std::vector<TablePlan>& plans = plansFor(changes);
+    if (!plans.front().guardedUpdate)
+        return writeAfterReading(plans, changes, baseline);
 
-    // Every table is checked before any is written, so that a conflict leaves the whole row alone.
+    Result result;
+    for (std::size_t index = 0; index < plans.size(); ++index) {
+        if (writeGuarded(plans, index, changes, baseline, result.stored))
+            continue;
+        // The first statement checked the later tables too, so nothing has been written yet.
+        if (index == 0)
+            return writeAfterReading(plans, changes, baseline);
+        // A value stored again, which some engines count as no row, or someone else's change since the first table.
+        const Result rest = writeAfterReading(std::span(plans).subspan(index, 1), changes, baseline);
+        if (!rest.written) {
+            throw DatabaseError(
+                DatabaseError::Kind::Busy,
+                QString("A row of %1 was changed by someone else while it was being written.").arg(plans[index].table));
+        }
+        for (const auto& [column, value] : rest.stored)
+            result.stored.set(column, value);
+    }
+    result.written = true;
+    return result;
+}
+
+bool RowWriter::writeGuarded(const std::vector<TablePlan>& plans, std::size_t index, const Changes& changes,
+                             const Baseline& baseline, Changes& stored)
+{
+    const TablePlan& plan = plans[index];
+    m_parameters.clear();
+    for (const int column : plan.columns)
+        m_parameters.push_back(*changes.find(column));
+    for (const int column : plan.key.columns)
+        m_parameters.push_back(baseline(column));
+    addGuardParameters(plan, baseline);
+    if (index == 0) {
+        for (const TablePlan& later : std::span(plans).subspan(1)) {
+            for (const int column : later.key.columns)
+                m_parameters.push_back(baseline(column));
+            addGuardParameters(later, baseline);
+        }
+    }
+
+    const qint64 matched = plan.guardedUpdate->execute(m_parameters);
+    if (matched > 1) // The caller's transaction brings them back.
+        failAsAmbiguous(plan.table, plan.key.names);
+    if (matched == 0)
+        return false;
+
+    // The engine may round, pad or convert, and the next edit is checked against what it really holds.
+    for (std::size_t index = 0; index < plan.columns.size(); ++index) {
+        const Driver::StoredForm& form = plan.storedForms[index];
+        std::optional<QVariant> value = form ? form(*changes.find(plan.columns[index])) : std::nullopt;
+        if (!value) {
+            if (!readRow(plan, afterwards(changes, baseline), stored))
+                fail(QString("The row that was written to %1 cannot be found again.").arg(plan.table));
+            return true;
+        }
+        stored.set(plan.columns[index], std::move(*value));
+    }
+    return true;
+}
+
+RowWriter::Result RowWriter::writeAfterReading(std::span<const TablePlan> plans, const Changes& changes,
+                                               const Baseline& baseline)
+{
+    // Every table is read before any is written, so that a conflict leaves the whole row alone.
     Result result;
     for (const TablePlan& plan : plans) {
         if (!readRow(plan, baseline, result.stored))
             return result;
     }
-    for (const auto& [column, value] : result.stored) {
-        if (!values::identical(value, baseline(column)))
-            return result;
+    const auto unchanged = [&](const Changes::Change& change) {
+        return values::identical(change.value, baseline(change.column));
+    };
+    if (std::ranges::all_of(result.stored, unchanged)) {
+        writeByKey(plans, changes, baseline, result.stored);
+        result.written = true;
+        return result;
     }
 
-    const auto valueAfterwards = [&](int column) {
-        const QVariant* changed = changes.find(column);
-        return changed ? *changed : baseline(column);
-    };
+    // The row may already hold what would be written, say when the reply to our own commit was lost. Only writing
+    // tells, since the engine may round, pad or convert.
+    const Dialect& dialect = m_driver.dialect();
+    if (dialect.savepoint.isEmpty())
+        return result;
+    const Changes before = result.stored;
+    runSavepointStatement(dialect.savepoint);
+    writeByKey(plans, changes, baseline, result.stored);
+    const bool alreadyHeld = std::ranges::all_of(before, [&](const Changes::Change& change) {
+        return unchanged(change) || values::identical(*result.stored.find(change.column), change.value);
+    });
+    if (!alreadyHeld) {
+        runSavepointStatement(dialect.rollbackToSavepoint);
+        result.stored = before;
+    }
+    runSavepointStatement(dialect.releaseSavepoint);
+    result.written = alreadyHeld;
+    return result;
+}
+
+void RowWriter::writeByKey(std::span<const TablePlan> plans, const Changes& changes, const Baseline& baseline,
+                           Changes& stored)
+{
     for (const TablePlan& plan : plans) {
         m_parameters.clear();
         for (const int column : plan.columns)
@@ -70,11 +166,15 @@ RowWriter::Result RowWriter::update(const Changes& changes, const Baseline& base
         plan.update->execute(m_parameters);
 
         // The engine may have rounded or padded, and the next edit is checked against what it really holds.
-        if (!readRow(plan, std::cref(valueAfterwards), result.stored))
+        if (!readRow(plan, afterwards(changes, baseline), stored))
             fail(QString("The row that was written to %1 cannot be found again.").arg(plan.table));
     }
-    result.written = true;
-    return result;
+}
+
+void RowWriter::runSavepointStatement(const QString& pattern)
+{
+    if (!pattern.isEmpty())
+        m_driver.prepare(pattern.arg("velmark_row"), m_timeout)->execute({});
 }
 
 RowWriter::Result RowWriter::insert(const Changes& values)
@@ -146,11 +246,14 @@ std::vector<int> RowWriter::identityColumns()
 
 const std::vector<RowWriter::TablePlan>& RowWriter::plansFor(const Changes& changes)
 {
+    // Rows of a batch tend to change the same columns.
+    if (m_lastPlans && std::ranges::equal(changes, m_changedColumns, {}, &Changes::Change::column))
+        return *m_lastPlans;
     m_changedColumns.clear();
     for (const auto& change : changes)
         m_changedColumns.push_back(change.column);
     if (const auto known = m_plans.find(m_changedColumns); known != m_plans.end())
-        return known->second;
+        return *(m_lastPlans = &known->second);
 
     std::map<QString, std::vector<int>> columnsByTable;
     for (const int column : m_changedColumns)
@@ -165,7 +268,59 @@ const std::vector<RowWriter::TablePlan>& RowWriter::plansFor(const Changes& chan
         plan.update = m_driver.prepare(sql, m_timeout);
         plans.push_back(std::move(plan));
     }
-    return m_plans[m_changedColumns] = std::move(plans);
+    const bool guarded =
+        std::ranges::all_of(m_changedColumns, [this](int column) { return !sameValue(column).isEmpty(); });
+    for (TablePlan& plan : plans) {
+        for (const int column : plan.columns) {
+            plan.guardUses.push_back(int(sameValue(column).count('?')));
+            plan.storedForms.push_back(m_driver.storedForm(plan.table, m_columns[column].column));
+        }
+    }
+    for (std::size_t index = 0; guarded && index < plans.size(); ++index)
+        plans[index].guardedUpdate = prepareGuardedUpdate(plans, index);
+    return *(m_lastPlans = &(m_plans[m_changedColumns] = std::move(plans)));
+}
+
+/// The parameters follow the statement: the new values, the key, the old values, then those of the later tables.
+std::unique_ptr<Statement> RowWriter::prepareGuardedUpdate(const std::vector<TablePlan>& plans, std::size_t index)
+{
+    const Dialect& dialect = m_driver.dialect();
+    const auto conditions = [&](const TablePlan& plan) {
+        QString where = whereKey(plan.key);
+        for (const int column : plan.columns)
+            where += " AND (" + sameValue(column).arg(dialect.quoted(m_columns[column].column)) + ')';
+        return where;
+    };
+
+    const TablePlan& plan = plans[index];
+    QString sql =
+        "UPDATE " + dialect.quoted(plan.table) + " SET " + columnList(plan.columns, " = ?") + conditions(plan);
+    if (index == 0) {
+        for (const TablePlan& later : std::span(plans).subspan(1))
+            sql += " AND EXISTS (SELECT 1 FROM " + dialect.quoted(later.table) + conditions(later) + ')';
+    }
+    return m_driver.prepare(sql, m_timeout);
+}
+
+QString RowWriter::sameValue(int column) const
+{
+    const Dialect& dialect = m_driver.dialect();
+    const FieldType type = m_columns[column].type;
+    const QString* chosen = &dialect.sameValue;
+    if (kindOf(type) == FieldKind::String)
+        chosen = &dialect.sameText;
+    else if (kindOf(type) == FieldKind::Integer || kindOf(type) == FieldKind::Boolean || type == FieldType::Decimal
+             || type == FieldType::Currency)
+        chosen = &dialect.sameExactNumber;
+    return chosen->isEmpty() ? dialect.sameValue : *chosen;
+}
+
+void RowWriter::addGuardParameters(const TablePlan& plan, const Baseline& baseline)
+{
+    for (std::size_t index = 0; index < plan.columns.size(); ++index) {
+        const QVariant value = baseline(plan.columns[index]);
+        m_parameters.insert(m_parameters.end(), plan.guardUses[index], value);
+    }
 }
 
 RowWriter::TablePlan RowWriter::makePlan(const QString& table, std::vector<int> columns, const Key& key)

@@ -4,13 +4,17 @@
 #include "platform/data/edit_log.h"
 
 #include <map>
+#include <span>
 
 namespace velmark {
 
 /// Writes a dataset's rows to the tables that their columns come from. Use it within one transaction.
 ///
-/// Whether a row has changed is never left to a WHERE clause or a row count, which answer by the engine's rounding
-/// and collation. The row is locked and read again, and the values are compared here with those read before.
+/// A row conflicts when it is gone, or when a changed column holds neither the value that was read nor the one that
+/// would be written. Equality is never left to a plain WHERE clause or a row count, which answer by the engine's
+/// rounding and collation: where the engine can compare exactly, each table's UPDATE carries that comparison and says
+/// whether it matched. A row that it does not match, and every row on other engines, is locked and read again, and
+/// its values are compared here with those read before.
 class RowWriter
 {
 public:
@@ -41,6 +45,7 @@ private:
         std::vector<int> columns;
     };
     /// The statements for some columns of one table.
+    /// The statements for some columns of one table.
     struct TablePlan
     {
         QString table;
@@ -48,11 +53,27 @@ private:
         std::vector<int> columns;
         std::unique_ptr<Statement> select;
         std::unique_ptr<Statement> update;
+        /// Writes only when the columns still hold what was read, and those of the later tables of the row too; null
+        /// when the engine cannot compare them exactly.
+        std::unique_ptr<Statement> guardedUpdate;
+        /// How often the comparison of each column takes its old value.
+        std::vector<int> guardUses;
+        /// What each column will hold once written, where the driver can tell.
+        std::vector<Driver::StoredForm> storedForms;
     };
 
     const std::vector<TablePlan>& plansFor(const Changes& changes);
     TablePlan makePlan(const QString& table, std::vector<int> columns, const Key& key);
+    std::unique_ptr<Statement> prepareGuardedUpdate(const std::vector<TablePlan>& plans, std::size_t index);
+    QString sameValue(int column) const;
+    void addGuardParameters(const TablePlan& plan, const Baseline& baseline);
+    bool writeGuarded(const std::vector<TablePlan>& plans, std::size_t index, const Changes& changes,
+                      const Baseline& baseline, Changes& stored);
+    Result writeAfterReading(std::span<const TablePlan> plans, const Changes& changes, const Baseline& baseline);
+    void writeByKey(std::span<const TablePlan> plans, const Changes& changes, const Baseline& baseline,
+                    Changes& stored);
     bool readRow(const TablePlan& plan, const Baseline& keyValue, Changes& into);
+    void runSavepointStatement(const QString& pattern);
     Key findKey(const QString& table);
     Key requireKey(const QString& table);
     QString mainTable() const;
@@ -66,6 +87,8 @@ private:
     std::vector<TableKey> m_keys;
     std::chrono::seconds m_timeout;
     std::map<std::vector<int>, std::vector<TablePlan>> m_plans;
+    /// Those of the columns in m_changedColumns.
+    const std::vector<TablePlan>* m_lastPlans = nullptr;
 
     // Kept between rows to spare the allocations.
     std::vector<int> m_changedColumns;

@@ -10,6 +10,8 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <cmath>
+
 #include <sqlite3.h>
 
 namespace velmark {
@@ -99,8 +101,14 @@ public:
     void rollback() override;
     QStringList tableNames() override;
     QStringList keyColumns(const QString& table) override;
+    StoredForm storedForm(const QString& table, const QString& column) override;
+    std::optional<qint64> ownRowChanges() const override { return m_ownRows; }
 
     sqlite3* handle() const { return m_database.get(); }
+    /// Only while a statement that read rows is still active, so that the mark is of the rows it read.
+    ReadMark markOfRead();
+    /// After each statement, with the total of changes from before it.
+    void countOwnRows(qint64 totalBefore);
     void startClock(std::chrono::seconds timeout);
     [[noreturn]] void fail(const QString& sql) const;
 
@@ -110,10 +118,16 @@ private:
     bool isOverdue();
 
     // A name in double quotes that is no column would silently be taken for a string.
-    Dialect m_dialect{.openQuote = '`', .closeQuote = '`', .lastKeyQuery = "SELECT last_insert_rowid()"};
+    // Without affinity and with the binary collation, IS compares exactly, but it takes an integer for an equal real.
+    Dialect m_dialect{.openQuote = '`',
+                      .closeQuote = '`',
+                      .lastKeyQuery = "SELECT last_insert_rowid()",
+                      .sameValue = "+%1 IS ? COLLATE BINARY AND typeof(%1) = typeof(?)"};
     // Outlives the handle: nothing else in the process may open the files while SQLite holds locks on them.
     std::optional<files::Reservation> m_files;
     DatabaseHandle m_database{nullptr, sqlite3_close_v2};
+    StatementHandle m_versions{nullptr, sqlite3_finalize};
+    qint64 m_ownRows = 0;
     std::chrono::seconds m_timeout{};
     std::optional<QDeadlineTimer> m_statementDeadline;
     QDeadlineTimer m_lockDeadline;
@@ -133,6 +147,8 @@ public:
     qint64 execute(std::span<const QVariant> parameters) override;
     void query(std::span<const QVariant> parameters, RowStore& rows) override;
     std::vector<FieldDef> columns() const override;
+    void markReads() override { m_marksReads = true; }
+    std::optional<ReadMark> readMark() const override { return m_mark; }
 
 private:
     void run(std::span<const QVariant> parameters, RowStore* rows);
@@ -150,6 +166,8 @@ private:
     bool m_reusable = false;
     /// The declared types of the columns that the parameters of m_statement go to, once a moment needs them.
     std::optional<std::vector<FieldType>> m_parameterTypes;
+    bool m_marksReads = false;
+    std::optional<ReadMark> m_mark;
 };
 
 SqliteDriver::SqliteDriver(const QString& path)
@@ -216,6 +234,38 @@ QStringList SqliteDriver::keyColumns(const QString& table)
                {table});
 }
 
+/// Only the column's affinity converts what is stored, and only some kinds of value.
+Driver::StoredForm SqliteDriver::storedForm(const QString& table, const QString& column)
+{
+    const char* declaration = nullptr;
+    if (sqlite3_table_column_metadata(handle(), nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
+                                      &declaration, nullptr, nullptr, nullptr, nullptr)
+        != SQLITE_OK) {
+        return {};
+    }
+    // The rules by which SQLite gives a declared type its affinity.
+    const QString type = QString::fromUtf8(declaration).toUpper();
+    const QMetaType::Type kept =
+        type.contains("INT")                                                      ? QMetaType::LongLong
+        : type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT") ? QMetaType::QString
+        : type.contains("BLOB") || type.isEmpty()                                 ? QMetaType::UnknownType
+        : type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB") ? QMetaType::Double
+                                                                                  : QMetaType::LongLong;
+    return [kept](const QVariant& written) -> std::optional<QVariant> {
+        const int given = written.typeId();
+        if (given == QMetaType::UnknownType || given == QMetaType::QByteArray)
+            return written;
+        // A real that is NaN or a negative zero does not come back as it was.
+        if (given == QMetaType::Double && (std::isnan(written.toDouble()) || written.toDouble() == 0))
+            return std::nullopt;
+        const bool simple = given == QMetaType::LongLong || given == QMetaType::Double
+                            || (given == QMetaType::QString && written.toString().isValidUtf16());
+        if (simple && (kept == QMetaType::UnknownType || kept == given))
+            return written;
+        return std::nullopt;
+    };
+}
+
 QStringList SqliteDriver::run(const QString& sql, const QVariantList& parameters)
 {
     RowStore rows;
@@ -224,6 +274,36 @@ QStringList SqliteDriver::run(const QString& sql, const QVariantList& parameters
     for (int row = 0; row < rows.rowCount(); ++row)
         firstColumn.append(rows.column(0).value(row).toString());
     return firstColumn;
+}
+
+ReadMark SqliteDriver::markOfRead()
+{
+    // data_version moves only with other connections' commits, and schema_version with any change of the schema.
+    if (!m_versions) {
+        sqlite3_stmt* versions = nullptr;
+        if (sqlite3_prepare_v2(handle(),
+                               "SELECT data_version, (SELECT schema_version FROM pragma_schema_version) "
+                               "FROM pragma_data_version",
+                               -1, &versions, nullptr)
+            != SQLITE_OK)
+            fail({});
+        m_versions.reset(versions);
+    }
+    sqlite3_stmt* versions = m_versions.get();
+    const auto release = qScopeGuard([versions] { sqlite3_reset(versions); });
+    if (sqlite3_step(versions) != SQLITE_ROW)
+        fail({});
+    // The total counts what triggers changed too; of that, only our statements' own rows are known to the caller.
+    const qint64 byOthers = sqlite3_total_changes64(handle()) - m_ownRows;
+    return {.outside = sqlite3_column_int64(versions, 0) + sqlite3_column_int64(versions, 1) + byOthers,
+            .ownRows = m_ownRows};
+}
+
+void SqliteDriver::countOwnRows(qint64 totalBefore)
+{
+    // sqlite3_changes64() keeps its count through statements that change nothing.
+    if (sqlite3_total_changes64(handle()) != totalBefore)
+        m_ownRows += sqlite3_changes64(handle());
 }
 
 void SqliteDriver::startClock(std::chrono::seconds timeout)
@@ -326,9 +406,14 @@ void SqliteStatement::step(std::span<const QVariant> parameters, RowStore* rows)
     }
 
     // The first step compiles the statement anew when the schema has changed, so only then are its columns known.
+    const qint64 changesBefore = sqlite3_total_changes64(m_driver.handle());
+    const auto count = qScopeGuard([&] { m_driver.countOwnRows(changesBefore); });
     int code = sqlite3_step(statement);
     if (rows)
         rows->reset(sqlite3_column_count(statement));
+    m_mark.reset();
+    if (m_marksReads && code == SQLITE_ROW && sqlite3_stmt_readonly(statement))
+        m_mark = m_driver.markOfRead();
     for (; code == SQLITE_ROW; code = sqlite3_step(statement)) {
         if (rows)
             appendRow(*rows);

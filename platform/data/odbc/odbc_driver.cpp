@@ -97,6 +97,29 @@ public:
         return names;
     }
 
+    StoredForm storedForm(const QString& table, const QString& column) override
+    {
+        const QString& sql = m_session.engine().keptValuesQuery;
+        if (sql.isEmpty())
+            return {};
+        RowStore answer;
+        const QVariant parameters[] = {table, column};
+        prepare(sql, std::chrono::seconds(0))->query(parameters, answer);
+        const QString kept = answer.rowCount() == 1 ? answer.column(0).value(0).toString() : QString();
+        const QMetaType::Type type = kept == "integer" ? QMetaType::LongLong
+                                     : kept == "text"  ? QMetaType::QString
+                                                       : QMetaType::UnknownType;
+        if (type == QMetaType::UnknownType)
+            return {};
+        return [type](const QVariant& written) -> std::optional<QVariant> {
+            if (written.typeId() == QMetaType::UnknownType)
+                return QVariant();
+            if (written.typeId() != type || (type == QMetaType::QString && !written.toString().isValidUtf16()))
+                return std::nullopt;
+            return written;
+        };
+    }
+
     QStringList keyColumns(const QString& table) override
     {
         const QString catalog = currentCatalog();

@@ -15,7 +15,12 @@ Engine mySql()
                     .closeQuote = '`',
                     .lockSuffix = " FOR UPDATE",
                     .lastKeyQuery = "SELECT LAST_INSERT_ID()",
-                    .backslashEscapes = true},
+                    .backslashEscapes = true,
+                    // A FLOAT is no double, and is left to be read. Text compares by the column's collation, which
+                    // may ignore case and trailing blanks, and by its bytes, which may be in another character set.
+                    .sameValue = "%1 <=> ?",
+                    .sameText = "%1 <=> ? AND CAST(%1 AS BINARY) <=> CAST(? AS BINARY)",
+                    .sameExactNumber = "%1 <=> CAST(? AS DECIMAL(65, 30))"},
         // Unless it is strict, the server cuts and clamps what does not fit and calls that success. Literals are
         // escaped with backslashes, so the session must read them that way.
         .sessionSetUp = {"SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT(REPLACE(CONCAT(@@sql_mode, ','), "
@@ -25,6 +30,13 @@ Engine mySql()
                           "/*!50708 , max_execution_time = %1 * 1000 */ /*M!100101 , max_statement_time = %1 */",
         .booleanColumnsQuery = "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
                                "AND TABLE_NAME = ? AND COLUMN_TYPE LIKE 'tinyint(1)%'",
+        // Strict, the server refuses what does not fit rather than change it. CHAR loses trailing blanks, and text
+        // goes through the client's character set on its way.
+        .keptValuesQuery = "SELECT CASE WHEN DATA_TYPE IN ('tinyint', 'smallint', 'mediumint', 'int', 'bigint') "
+                           "THEN 'integer' WHEN DATA_TYPE IN ('varchar', 'tinytext', 'text', 'mediumtext', 'longtext') "
+                           "AND CHARACTER_SET_NAME = 'utf8mb4' AND @@character_set_client = 'utf8mb4' THEN 'text' END "
+                           "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+                           "AND COLUMN_NAME = ?",
         // Besides being slow, the driver's own conversion ends a text at its first NUL.
         .sendsUtf8Query = "SELECT @@character_set_results LIKE 'utf8%'",
         // MariaDB's driver takes the semicolons of a compound statement for a batch, and then crashes.
@@ -49,7 +61,10 @@ Engine sqlServer()
                     .closeQuote = ']',
                     .lockHint = " WITH (UPDLOCK, ROWLOCK)",
                     .lastKeyQuery = "SELECT @@IDENTITY",
-                    .transactSql = true},
+                    .transactSql = true,
+                    .savepoint = "SAVE TRANSACTION %1",
+                    .rollbackToSavepoint = "ROLLBACK TRANSACTION %1",
+                    .releaseSavepoint = {}},
         // The server cuts long values to TEXTSIZE without a word, and NOCOUNT would hide the rows affected. For a
         // login whose language puts the day first, it would read the datetime '2024-03-05' as the third of May.
         .sessionSetUp = {"SET TEXTSIZE 2147483647", "SET NOCOUNT OFF", "SET DATEFORMAT mdy"},
@@ -67,7 +82,8 @@ const Engine& engineNamed(const QString& product)
         {"MariaDB|MySQL", mySql()},
         {"SQL Server", sqlServer()},
         {"Pervasive|PSQL|\\bZen\\b", {.dialect = {.lockSuffix = " FOR UPDATE", .lastKeyQuery = "SELECT @@IDENTITY"}}},
-        {"OpenEdge|Progress", {.dialect = {.lockSuffix = " FOR UPDATE"}}},
+        // Whether its SQL has savepoints is not known here.
+        {"OpenEdge|Progress", {.dialect = {.lockSuffix = " FOR UPDATE", .savepoint = {}}}},
     };
     for (const auto& [pattern, engine] : engines) {
         if (product.contains(QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption)))

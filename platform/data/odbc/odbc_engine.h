@@ -15,6 +15,9 @@ struct Engine
     QString timeoutCommand;
     /// Lists the columns of the table "?" that the driver calls small integers although they stand for Booleans.
     QString booleanColumnsQuery;
+    /// Gives the type of the column "?" of the table "?" when it keeps a value of that kind exactly as it is written
+    /// and read: "integer" or "text"; else nothing.
+    QString keptValuesQuery;
     /// Gives 1 when the bytes of the session's text values are UTF-8, so that they can be taken as they come.
     QString sendsUtf8Query;
     /// A pattern for the statements after which the driver must not be asked for further results.

@@ -113,7 +113,7 @@ TEST_P(Faults, ADatabaseThatCannotTakeTheBatchSaysWhyAndTakesItLater)
     }
 }
 
-/// Passes everything on, and kills the process at one of the statements that change rows, or right after the commit.
+/// Passes everything on, and kills the process at one of its statements, or right after the commit.
 class DyingDriver : public Driver
 {
 public:
@@ -150,7 +150,13 @@ private:
                 std::raise(SIGKILL);
             return real->execute(parameters);
         }
-        void query(std::span<const QVariant> parameters, RowStore& rows) override { real->query(parameters, rows); }
+        // An UPDATE that returns what it stored is a query.
+        void query(std::span<const QVariant> parameters, RowStore& rows) override
+        {
+            if (--left == 0)
+                std::raise(SIGKILL);
+            real->query(parameters, rows);
+        }
         std::vector<FieldDef> columns() const override { return real->columns(); }
 
         std::unique_ptr<Statement> real;

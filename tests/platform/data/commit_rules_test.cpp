@@ -1,0 +1,150 @@
+#include "tests/platform/data/shop_fixture.h"
+#include "tests/support/cutting_proxy.h"
+
+namespace velmark::test {
+
+namespace {
+
+using Status = DataSet::StatusFilter;
+using testing::Pair;
+
+using CommitRules = ShopFixture;
+INSTANTIATE_TEST_SUITE_P(, CommitRules, bothEngines(), engineName);
+
+/// The till writes through the same driver, as our own earlier commit would have.
+TEST_P(CommitRules, ARowThatAlreadyHoldsTheNewValuesIsWrittenNotAConflict)
+{
+    const std::pair<QString, QVariant> cases[] = {
+        {"name", "Axe"},   {"price", 3},  {"cost", "2.50"},
+        {"notes", "Ours"}, {"stock", 12}, {"added", QDate(2020, 2, 29)},
+    };
+    for (const auto& [field, value] : cases) {
+        items.requery();
+        change(1, field, value);
+        const QVariant ours = items[field].value();
+        if (field != "stock") // A column that nobody touched, beside one that already holds our value.
+            change(1, "stock", 11);
+        till.execute("UPDATE item SET " + field + " = :value WHERE id = 1", {{"value", ours}});
+        const QStringList theirs = stored(field);
+        EXPECT_THAT(commit(), Pair(1, 0)) << field;
+        EXPECT_EQ(stored(field), theirs) << field;
+        EXPECT_EQ(items.pendingCount(), 0);
+        till.execute("UPDATE item SET stock = 10");
+    }
+
+    openJoin();
+    change(2, "title", "Bolt 2");
+    change(2, "brand", "Ours");
+    till.execute("UPDATE item SET name = 'Bolt 2' WHERE id = 2");
+    till.execute("UPDATE web SET brand = 'Ours' WHERE item_id = 2");
+    EXPECT_THAT(commit(), Pair(1, 0));
+    EXPECT_THAT(under(Status::Written, "title"), ElementsAre("Bolt 2"));
+}
+
+TEST_P(CommitRules, ARowThatHoldsSomeOfOurValuesAndSomeoneElsesIsAConflictLeftAlone)
+{
+    change(3, "name", "Chain 2");
+    change(3, "stock", 31);
+    till.execute("UPDATE item SET name = 'Chain 2', stock = 99 WHERE id = 3");
+    EXPECT_THAT(commit(), Pair(0, 1));
+    EXPECT_THAT(stored("name, stock").last(), "Chain 2|99");
+
+    openJoin();
+    change(1, "title", "Axe");
+    change(1, "brand", "Ours");
+    till.execute("UPDATE web SET brand = 'Theirs' WHERE item_id = 1");
+    till.execute("UPDATE item SET name = 'Axe' WHERE id = 1");
+    EXPECT_THAT(commit(), Pair(0, 1));
+    EXPECT_THAT(till.rows("SELECT name, brand FROM item JOIN web ON item_id = id WHERE id = 1"),
+                ElementsAre("Axe|Theirs"));
+}
+
+/// Each engine compares by its own rules, some of which none of ours may follow.
+TEST_P(CommitRules, NoRuleOfTheEngineHidesAChange)
+{
+    const bool sqlite = GetParam() == Engine::Sqlite;
+    till.execute(sqlite ? "CREATE TABLE m (id INT PRIMARY KEY, d DOUBLE, big BIGINT, word VARCHAR(9) COLLATE NOCASE, "
+                          "trimmed VARCHAR(9) COLLATE RTRIM, loose)"
+                        : "CREATE TABLE m (id INT PRIMARY KEY, d DOUBLE, big BIGINT, word VARCHAR(9) CHARACTER SET "
+                          "latin1, trimmed VARCHAR(9) COLLATE utf8mb4_general_ci, loose VARCHAR(9))");
+    till.execute("INSERT INTO m VALUES (1, 0.3, 9007199254740993, 'Acme', 'Acme', '10')");
+    if (sqlite)
+        till.execute("UPDATE m SET loose = 10");
+    reopen("SELECT * FROM m");
+
+    const std::pair<QString, QString> cases[] = {
+        {"d", "0.30000000000000004"}, {"big", "9007199254740992"}, {"word", "'ACME'"},
+        {"word", "'Acme '"},          {"trimmed", "'Acme '"},      {"loose", sqlite ? "10.0" : "'10 '"},
+    };
+    for (const auto& [field, theirs] : cases) {
+        items.requery();
+        change(1, field, QVariant());
+        till.execute("UPDATE m SET " + field + " = " + theirs);
+        EXPECT_THAT(commit(), Pair(0, 1)) << field << " = " << theirs;
+        EXPECT_NE(till.rows("SELECT " + field + " IS NULL FROM m"), QStringList("1"));
+    }
+}
+
+TEST_P(CommitRules, AValueStoredAgainInEitherTableOfAJoinIsWritten)
+{
+    openJoin();
+    change(1, "title", "Axe");
+    change(1, "brand", "Acme");
+    change(2, "title", "Bolt");
+    change(2, "brand", "Ours");
+    EXPECT_THAT(commit(), Pair(2, 0));
+    EXPECT_THAT(till.rows("SELECT name, brand FROM item JOIN web ON item_id = id ORDER BY id"),
+                ElementsAre("Axe|Acme", "Bolt|Ours", "Chain|Zenith"));
+}
+
+TEST_P(CommitRules, WhatAWrittenRowIsTakenToHoldIsWhatTheDatabaseHolds)
+{
+    till.execute("ALTER TABLE item ADD COLUMN code CHAR(6)");
+    // SQLite gives the type STRING numeric affinity, which makes "007" the number 7.
+    till.execute(GetParam() == Engine::Sqlite ? "ALTER TABLE item ADD COLUMN ref STRING"
+                                              : "ALTER TABLE item ADD COLUMN ref VARCHAR(9)");
+    reopen(items.commandText());
+    const std::pair<QString, QVariant> cases[] = {
+        {"code", "AB  "}, {"ref", "007"},  {"name", "Axe  "}, {"notes", "水 😀 "},
+        {"stock", 7},     {"price", 2.25}, {"cost", "3.10"},  {"added", QDate(2024, 2, 29)},
+    };
+    // One column at a time, since a row is read back whole when one of its values might have changed.
+    for (const auto& [field, value] : cases) {
+        change(2, field, value);
+        EXPECT_THAT(commit(), Pair(1, 0));
+        DataSet fresh(till.connection(), items.commandText());
+        fresh.open();
+        EXPECT_EQ(items.record(1).value(field), fresh.record(1).value(field)) << field;
+    }
+}
+
+using LostReply = ShopFixture;
+INSTANTIATE_TEST_SUITE_P(, LostReply, testing::Values(Engine::MariaDb), engineName);
+
+TEST_P(LostReply, ACommitThatTheServerTookIsNotRefusedAsConflictsWhenItIsTriedAgain)
+{
+    CuttingProxy proxy(till.server().port());
+    connection.close();
+    connection.setConnectionString(
+        QString(till.connectionString())
+            .replace(QString("Port=%1").arg(till.server().port()), QString("Port=%1").arg(proxy.port())));
+    connection.open();
+    for (const int id : {1, 2, 3})
+        change(id, "stock", 100 + id);
+    change(2, "price", 2.5);
+
+    proxy.cutAfterNextCommit();
+    EXPECT_THAT([&] { items.updateBatch(); }, failsAs(Kind::ConnectionLost));
+    ASSERT_TRUE(proxy.hasCut());
+    EXPECT_EQ(items.pendingCount(), 3);
+    EXPECT_THAT(stored("stock, price"), ElementsAre("101|9.99", "102|2.5", "103|NULL"));
+
+    connection.close();
+    connection.open();
+    EXPECT_THAT(commit(), Pair(3, 0));
+    EXPECT_EQ(items.pendingCount(), 0);
+}
+
+} // namespace
+
+} // namespace velmark::test
