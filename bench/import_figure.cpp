@@ -143,7 +143,9 @@ Ratio measureImportRead()
     inflate();
     require(inflated == sheet, "the sheet inflates to itself");
     Ratio ratio = compare({"read", [&] { return seconds(read); }}, {"inflate", [&] { return seconds(inflate); }});
-    ratio.detail += QString(", sheet %1 MB").arg(double(sheet.size()) / 1e6, 0, 'f', 1);
+    ratio.detail += QString(", sheet %1 MB packed into %2 MB")
+                        .arg(double(sheet.size()) / 1e6, 0, 'f', 1)
+                        .arg(double(packed.size()) / 1e6, 0, 'f', 1);
     return ratio;
 }
 

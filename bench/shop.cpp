@@ -72,24 +72,7 @@ Side Shop::bareRead()
 
 qint64 Shop::valueBytes()
 {
-    BareSqlite database(databasePath());
-    const auto query = database.prepare(items().commandText());
-    sqlite3_stmt* row = query.get();
-    const int columnCount = sqlite3_column_count(row);
-    qint64 bytes = 0;
-    while (sqlite3_step(row) == SQLITE_ROW) {
-        for (int column = 0; column < columnCount; ++column) {
-            const int type = sqlite3_column_type(row, column);
-            if (type == SQLITE_INTEGER)
-                sqlite3_column_int64(row, column);
-            else if (type == SQLITE_FLOAT)
-                sqlite3_column_double(row, column);
-            else if (type != SQLITE_NULL && sqlite3_column_text(row, column))
-                bytes += sqlite3_column_bytes(row, column);
-            bytes += type == SQLITE_INTEGER || type == SQLITE_FLOAT ? 8 : 0;
-        }
-    }
-    return bytes;
+    return BareSqlite(databasePath()).readAll(items().commandText());
 }
 
 QMessageBox::StandardButton Shop::show(QWidget*, const Message& message)

@@ -71,6 +71,7 @@ void Connection::open()
     if (isOpen())
         return;
     m_driver = m_driverFactory(m_connectionString);
+    ++m_session;
     emit afterConnect();
 }
 
@@ -109,6 +110,25 @@ std::vector<FieldDef> Connection::query(const QString& sql, const Parameters& pa
     const auto statement = driver().prepare(bound.sql, timeout);
     statement->query(bound.values, rows);
     return statement->columns();
+}
+
+std::vector<FieldDef> Connection::query(const QString& sql, const Parameters& parameters, RowStore& rows,
+                                        std::chrono::seconds timeout, std::optional<ReadMark>& mark)
+{
+    const BoundStatement bound = bind(sql, parameters, driver().dialect());
+    const auto statement = driver().prepare(bound.sql, timeout);
+    mark.reset();
+    statement->markReads();
+    statement->query(bound.values, rows);
+    mark = statement->readMark();
+    if (mark)
+        mark->session = m_session;
+    return statement->columns();
+}
+
+std::optional<qint64> Connection::ownRowChanges()
+{
+    return isOpen() ? m_driver->ownRowChanges() : std::nullopt;
 }
 
 QVariant Connection::scalar(const QString& sql, const Parameters& parameters)

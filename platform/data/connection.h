@@ -49,6 +49,11 @@ public:
     /// Runs a query into `rows` and returns its columns.
     std::vector<FieldDef> query(const QString& sql, const Parameters& parameters, RowStore& rows,
                                 std::chrono::seconds timeout = defaultTimeout);
+    /// The same, and the mark that the driver took while it read the rows.
+    std::vector<FieldDef> query(const QString& sql, const Parameters& parameters, RowStore& rows,
+                                std::chrono::seconds timeout, std::optional<ReadMark>& mark);
+    /// ReadMark::ownRows as it stands now; nothing when the driver gives no marks.
+    std::optional<qint64> ownRowChanges();
     /// The first value of a query's first row; invalid when it is NULL or there is no row.
     QVariant scalar(const QString& sql, const Parameters& parameters = {});
 
@@ -68,6 +73,7 @@ private:
     QString m_connectionString;
     DriverFactory m_driverFactory = openDriver;
     std::unique_ptr<Driver> m_driver;
+    quint64 m_session = 0;
     int m_transactionDepth = 0;
     bool m_transactionDoomed = false;
 };

@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <set>
 
 namespace velmark {
 
@@ -101,6 +102,37 @@ bool mayStartWith(const ColumnStore& column, int row, std::string_view prefix)
     return true;
 }
 
+constexpr std::size_t mostRowsReadByKey = 10'000;
+
+bool readsOneStatement(const QString& sql)
+{
+    static const QRegularExpression end(R"(;\s*$)");
+    return !QString(sql).remove(end).contains(';');
+}
+
+/// The rows of the query that meet a condition on its result columns.
+QString wrapped(const QString& sql, const QString& condition)
+{
+    static const QRegularExpression end(R"(;\s*$)");
+    // The lines of their own keep a comment at the end of the text from hiding what follows.
+    return "SELECT * FROM (\n" + QString(sql).remove(end) + "\n) AS velmark_rows WHERE " + condition;
+}
+
+/// Whether each row of the query's result stands for its own rows of the tables, and the result has no order of its
+/// own: then a write changes no row of the result but those that it wrote, and moves none of them.
+bool readsRowsApart(const QString& sql)
+{
+    static const QRegularExpression select(R"(\bSELECT\b)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression more(
+        R"(\b(GROUP|ORDER|OVER|WINDOW|DISTINCT|UNION|EXCEPT|INTERSECT|LIMIT|OFFSET|TOP|WITH)\b|;)",
+        QRegularExpression::CaseInsensitiveOption);
+    auto selects = select.globalMatch(sql);
+    int count = 0;
+    for (; selects.hasNext(); selects.next())
+        ++count;
+    return count == 1 && !sql.contains(more);
+}
+
 QStringView withoutTrailingZeros(QStringView number)
 {
     if (!number.contains('.') || number.contains('e'))
@@ -185,13 +217,16 @@ void DataSet::open()
         return;
     std::vector<int> view;
     try {
-        createFields(m_connection.query(m_commandText, m_parameters, m_store, m_timeout));
+        createFields(m_connection.query(m_commandText, m_parameters, m_store, m_timeout, m_readMark));
         view = arrange(m_sort, m_filter, m_statusFilter);
     } catch (...) {
         m_fields.clear();
         m_store = {};
+        m_readMark.reset();
         throw;
     }
+    m_ownRowsAccounted = m_readMark ? m_readMark->ownRows : 0;
+    m_writtenSinceRead.clear();
     m_state = State::Browse;
     showRows(std::move(view));
     afterOpen();
@@ -236,8 +271,13 @@ void DataSet::close()
     m_state = State::Closed;
     m_statusFilter = StatusFilter::None;
     m_fields.clear();
+    // The next open() of the same query may make room for as many rows at once.
+    std::vector<ColumnStore::Extent> extents = m_store.extents();
     m_store = {};
+    m_store.expect(std::move(extents));
     m_edits = {};
+    m_readMark.reset();
+    m_writtenSinceRead.clear();
 
     // Not even a lock may leave the views with fields that are gone.
     const int locks = std::exchange(m_locks, 0);
@@ -251,63 +291,256 @@ void DataSet::requery()
     if (!isOpen())
         return open();
     checkBrowseMode();
-
-    RowStore fresh;
-    if (namesOf(m_connection.query(m_commandText, m_parameters, fresh, m_timeout)) != m_columnNames)
-        throw DatabaseError(Kind::Other, "The columns of the query have changed.", m_commandText);
-
-    std::vector<int> kept = m_writeMode == WriteMode::Batch ? m_edits.rows() : std::vector<int>();
-    const QHash<int, int> found = findAgain(kept, fresh);
-    const int current = found.value(currentRow(), -1);
-
-    EditLog edits;
-    for (const int row : kept) {
-        RowEdit edit = *m_edits.find(row);
-        if (edit.action == Action::None && edit.outcome == RowEdit::Outcome::None)
-            continue;
-        if (const auto place = found.constFind(row); place != found.cend()) {
-            edits.put(*place, carriedOver(std::move(edit), [&](int column) { return baseline(row, column); }));
-        } else {
-            edit.absent = true;
-            edits.put(fresh.appendRowFrom(m_store, row), std::move(edit));
-        }
-    }
-    m_store = std::move(fresh);
-    m_edits = std::move(edits);
-    showRows(arrange(m_sort, m_filter, m_statusFilter), current);
+    if (!refreshWritten())
+        reread();
     afterOpen();
 }
 
-/// Maps `rows`, and the current row, to the rows of `fresh` that have the same key.
-QHash<int, int> DataSet::findAgain(std::vector<int> rows, const RowStore& fresh) const
+/// Reads again only the rows that this dataset wrote since the rows were read, where the database can tell that
+/// nothing else has changed since. False when the whole result must be read again.
+bool DataSet::refreshWritten()
 {
-    if (currentRow() >= 0 && !std::ranges::binary_search(rows, currentRow()))
-        rows.push_back(currentRow());
-    const std::vector<int> key = rows.empty() ? std::vector<int>() : writer().identityColumns();
-    if (key.empty())
-        return {};
+    std::vector<int> written = std::exchange(m_writtenSinceRead, {});
+    std::ranges::sort(written);
+    written.erase(std::unique(written.begin(), written.end()), written.end());
+    if (!m_readMark || written.empty() || written.size() > mostRowsReadByKey || !readsRowsApart(m_commandText))
+        return false;
+    const std::vector<int> key = writer().identityColumns();
+    if (key.size() != 1 || std::ranges::count_if(m_columnNames, [&](const QString& name) {
+                               return names::same(name, m_columnNames[key.front()]);
+                           }) != 1)
+        return false;
+
+    Parameters parameters = m_parameters;
+    QStringList placeholders;
+    for (const int row : written) {
+        const QVariant identity = storedValue(row, key.front());
+        if (!identity.isValid())
+            return false;
+        const QString name = "velmark_row_" + QString::number(placeholders.size());
+        parameters.insert(name, identity);
+        placeholders.append(':' + name);
+    }
+    const QString sql = wrapped(m_commandText, m_connection.driver().dialect().quoted(m_columnNames[key.front()])
+                                                   + " IN (" + placeholders.join(", ") + ')');
+    RowStore fresh;
+    std::optional<ReadMark> mark;
+    try {
+        if (namesOf(m_connection.query(sql, parameters, fresh, m_timeout, mark)) != m_columnNames)
+            return false;
+    } catch (const DatabaseError&) {
+        return false; // The whole read will tell what is wrong, if anything is.
+    }
+    if (mark != ReadMark{m_readMark->session, m_readMark->outside, m_ownRowsAccounted})
+        return false;
+
+    QHash<QString, int> freshRows;
+    for (int row = 0; row < fresh.rowCount(); ++row) {
+        const QString identity = identityOf(key, [&](int column) { return fresh.column(column).value(row); });
+        if (freshRows.contains(identity))
+            return false;
+        freshRows.insert(identity, row);
+    }
+
+    const int current = currentRow();
+    for (const int row : written) {
+        const RowEdit& edit = *m_edits.find(row);
+        const auto place = freshRows.constFind(identityOf(key, [&](int column) { return storedValue(row, column); }));
+        if (place == freshRows.cend()) {
+            m_edits.at(row).absent = true;
+            continue;
+        }
+        RowEdit renewed = carriedOver(edit, [&](int column) { return baseline(row, column); });
+        for (int column = 0; column < fresh.columnCount(); ++column)
+            renewed.stored.set(column, fresh.column(column).value(*place));
+        m_edits.put(row, std::move(renewed));
+    }
+
+    // Rows move only when their values or their edits changed, so only those need a place.
+    std::vector<int> moved = m_edits.rows();
+    if (moved.size() > m_view.size() / 16) {
+        showRows(arrange(m_sort, m_filter, m_statusFilter), current);
+        return true;
+    }
+    std::vector<char> isMoved(m_store.rowCount());
+    for (const int row : moved)
+        isMoved[row] = 1;
+    std::erase_if(m_view, [&](int row) { return isMoved[row] != 0; });
+    const RowFilter passes = m_filter.trimmed().isEmpty() ? RowFilter() : compileFilter(m_filter, *this);
+    std::erase_if(moved, [&](int row) {
+        return !isShown(m_edits.find(row), m_statusFilter) || (passes && !passes({*this, row}));
+    });
+    const std::vector<SortTerm> terms = parseSortOrder(m_sort);
+    const auto before = [&](int a, int b) { return sortsBefore(a, b, terms); };
+    std::ranges::sort(moved, before);
+
+    std::vector<int> view;
+    view.reserve(m_view.size() + moved.size());
+    auto rest = m_view.begin();
+    for (const int row : moved) {
+        const auto place = std::lower_bound(rest, m_view.end(), row, before);
+        view.insert(view.end(), rest, place);
+        view.push_back(row);
+        rest = place;
+    }
+    view.insert(view.end(), rest, m_view.end());
+    showRows(std::move(view), current);
+    return true;
+}
+
+/// Whether `a` comes before `b` in the order that arrange() gives.
+bool DataSet::sortsBefore(int a, int b, const std::vector<SortTerm>& terms) const
+{
+    const auto keyOf = [this](int row, const Field& key) {
+        if (!key.isCalculated() && !m_edits.find(row))
+            return sortKey(m_store.column(key.index()), row, key.kind());
+        ColumnStore shown;
+        appendValue(shown, value(row, key));
+        return sortKey(shown, 0, key.kind());
+    };
+    for (const SortTerm& term : terms) {
+        const Field& key = field(term.field);
+        if (const int order = keyOf(a, key).compare(keyOf(b, key)); order != 0)
+            return (order < 0) != term.descending;
+    }
+    return a < b;
+}
+
+/// Reads the whole result over the old rows, so that the two are never held at once.
+void DataSet::reread()
+{
+    std::vector<int> kept;
+    if (m_writeMode == WriteMode::Batch) {
+        std::ranges::copy_if(m_edits.rows(), std::back_inserter(kept), [this](int row) {
+            const RowEdit* edit = m_edits.find(row);
+            return edit->action != Action::None || edit->outcome != RowEdit::Outcome::None;
+        });
+    }
+    const int current = currentRow();
+    std::vector<int> sought = kept;
+    if (current >= 0 && !std::ranges::binary_search(kept, current))
+        sought.push_back(current);
+    const std::vector<int> key = sought.empty() ? std::vector<int>() : writer().identityColumns();
 
     // A deleted row's key may have been used again. The hash gives the last of equal keys, so such rows go in first.
-    std::stable_partition(rows.begin(), rows.end(), [this](int row) {
+    std::stable_partition(sought.begin(), sought.end(), [this](int row) {
         const RowEdit* edit = m_edits.find(row);
         return edit && edit->absent && edit->action == Action::None;
     });
-    QMultiHash<QString, int> sought;
-    for (const int row : rows) {
+    QMultiHash<QString, int> byIdentity;
+    for (const int row : key.empty() ? std::vector<int>() : sought) {
         const RowEdit* edit = m_edits.find(row);
         if (!edit || edit->action != Action::Insert)
-            sought.insert(identityOf(key, [&](int column) { return storedValue(row, column); }), row);
+            byIdentity.insert(identityOf(key, [&](int column) { return storedValue(row, column); }), row);
     }
+
+    // All that the kept rows need of the old ones is taken now: the kept rows whole, for those that the query no
+    // longer gives, and their edits as they are to be where it does.
+    RowStore carried;
+    carried.reset(m_store.columnCount());
+    std::vector<RowEdit> asBefore;
+    std::vector<RowEdit> renewed;
+    for (const int row : kept) {
+        carried.appendRowFrom(m_store, row);
+        asBefore.push_back(*m_edits.find(row));
+        renewed.push_back(carriedOver(asBefore.back(), [&](int column) { return baseline(row, column); }));
+    }
+
+    // Where the columns cannot be seen to stay without the rows, the old rows are kept until the new ones are in.
+    const bool inPlace = sameColumnsNow();
+    const QString changedColumns = "The columns of the query have changed.";
+    RowStore separate;
+    RowStore& target = inPlace ? m_store : separate;
+    const int resets = target.resets();
+    std::optional<ReadMark> mark;
+    std::exception_ptr failure;
+    try {
+        if (namesOf(m_connection.query(m_commandText, m_parameters, target, m_timeout, mark)) != m_columnNames)
+            throw DatabaseError(Kind::Other, changedColumns, m_commandText);
+    } catch (const DatabaseError& error) {
+        if (!inPlace || m_store.resets() == resets)
+            throw;
+        failure = std::current_exception();
+        if (m_store.columnCount() != carried.columnCount() || error.message() == changedColumns)
+            m_store.reset(carried.columnCount());
+        m_store.dropIncompleteRow();
+    }
+    if (!inPlace)
+        m_store = std::move(separate);
+
+    // Most rows are passed over on their first key column alone, without making their identity.
+    std::set<std::string, std::less<>> soughtTexts;
+    std::set<qint64> soughtNumbers;
+    for (const QString& identity : byIdentity.keys()) {
+        const QString first = identity.section(QChar::Null, 0, 0);
+        soughtTexts.insert(first.toStdString());
+        if (const auto number = values::parseInteger(first); number && QString::number(*number) == first)
+            soughtNumbers.insert(*number);
+    }
+    const auto mayBeSought = [&](int row) {
+        const ColumnStore& column = m_store.column(key.front());
+        switch (column.kind(row)) {
+        case ColumnStore::Kind::Integer:
+            return soughtNumbers.contains(column.integer(row));
+        case ColumnStore::Kind::Text:
+            // Bytes that are no UTF-8 read as something else.
+            return soughtTexts.contains(column.bytes(row))
+                   || std::ranges::any_of(column.bytes(row), [](char byte) { return (byte & 0x80) != 0; });
+        default:
+            return true;
+        }
+    };
     QHash<int, int> found;
-    for (int row = 0; row < fresh.rowCount() && !sought.isEmpty(); ++row) {
+    for (int row = 0; row < m_store.rowCount() && !byIdentity.isEmpty(); ++row) {
+        if (!mayBeSought(row))
+            continue;
         const auto match =
-            sought.constFind(identityOf(key, [&](int column) { return fresh.column(column).value(row); }));
-        if (match != sought.cend()) {
+            byIdentity.constFind(identityOf(key, [&](int column) { return m_store.column(column).value(row); }));
+        if (match != byIdentity.cend()) {
             found.insert(*match, row);
-            sought.erase(match);
+            byIdentity.erase(match);
         }
     }
-    return found;
+    EditLog edits;
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        if (const auto place = found.constFind(kept[index]); place != found.cend()) {
+            edits.put(*place, std::move(renewed[index]));
+        } else {
+            asBefore[index].absent = true;
+            edits.put(m_store.appendRowFrom(carried, int(index)), std::move(asBefore[index]));
+        }
+    }
+    m_edits = std::move(edits);
+    m_readMark = failure ? std::nullopt : mark;
+    m_ownRowsAccounted = m_readMark ? m_readMark->ownRows : 0;
+    m_writtenSinceRead.clear();
+    showRows(arrange(m_sort, m_filter, m_statusFilter), found.value(current, -1));
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+/// Whether the query gives the same columns now, as far as can be learnt without reading its rows.
+bool DataSet::sameColumnsNow() const
+{
+    if (!readsOneStatement(m_commandText))
+        return false;
+    RowStore none;
+    try {
+        return namesOf(m_connection.query(wrapped(m_commandText, "1 = 0"), m_parameters, none, m_timeout))
+               == m_columnNames;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
+/// Keeps count of what this dataset wrote, so that a requery can tell it from what anything else did.
+void DataSet::noteWrites(const std::vector<int>& rows, std::optional<qint64> ownRowsBefore)
+{
+    const std::optional<qint64> ownRowsAfter = m_connection.ownRowChanges();
+    if (!m_readMark || !ownRowsBefore || !ownRowsAfter)
+        return m_readMark.reset();
+    m_ownRowsAccounted += *ownRowsAfter - *ownRowsBefore;
+    m_writtenSinceRead.insert(m_writtenSinceRead.end(), rows.begin(), rows.end());
 }
 
 Field& DataSet::field(const QString& name) const
@@ -468,14 +701,22 @@ std::vector<int> DataSet::arrange(const QString& order, const QString& filter, S
             sortRows(view, m_store.column(key.index()), key.kind(), term->descending);
             continue;
         }
-        ColumnStore shown;
-        for (int row = 0, count = m_store.rowCount(); row < count; ++row) {
-            if (key.isCalculated() || m_edits.find(row))
+        if (key.isCalculated()) {
+            ColumnStore shown;
+            for (int row = 0, count = m_store.rowCount(); row < count; ++row)
                 appendValue(shown, value(row, key));
-            else
-                shown.appendFrom(m_store.column(key.index()), row);
+            sortRows(view, shown, key.kind(), term->descending);
+            continue;
         }
-        sortRows(view, shown, key.kind(), term->descending);
+        // Only the edited rows show other values than those that were read.
+        ColumnStore shown;
+        std::vector<int> shownCell(m_store.rowCount(), -1);
+        for (const int row : m_edits.rows()) {
+            shownCell[row] = shown.size();
+            appendValue(shown, value(row, key));
+        }
+        sortRows(view, {.column = m_store.column(key.index()), .overlay = &shown, .overlayCell = shownCell}, key.kind(),
+                 term->descending);
     }
     return view;
 }
@@ -561,12 +802,14 @@ void DataSet::post()
 
 void DataSet::writeNow(int row, Action action)
 {
+    const std::optional<qint64> ownRowsBefore = m_connection.ownRowChanges();
     Transaction transaction(m_connection);
     RowWriter rowWriter = writer();
     auto result = write(rowWriter, action, m_edits.buffer, [&](int column) { return storedValue(row, column); });
     if (!result.written)
         throw DatabaseError(Kind::Conflict, "The row was changed or deleted by someone else since it was read.");
     transaction.commit();
+    noteWrites({row}, ownRowsBefore);
 
     m_edits.buffer.clear();
     m_edits.setAction(row, action);
@@ -644,6 +887,7 @@ BatchResult DataSet::updateBatch()
     std::vector<RowWriter::Result> results;
     results.reserve(rows.size());
     bool rowsMove = m_statusFilter != StatusFilter::None;
+    const std::optional<qint64> ownRowsBefore = m_connection.ownRowChanges();
     try {
         Transaction transaction(m_connection);
         RowWriter rowWriter = writer();
@@ -660,6 +904,7 @@ BatchResult DataSet::updateBatch()
             goToRow(rows[results.size()]);
         throw;
     }
+    noteWrites(rows, ownRowsBefore);
 
     // Only now: a commit that fails must leave every edit pending.
     BatchResult batch;

@@ -4,6 +4,7 @@
 #include "platform/data/edit_log.h"
 #include "platform/data/field.h"
 #include "platform/data/hook.h"
+#include "platform/data/row_order.h"
 
 #include <QHash>
 #include <QObject>
@@ -84,7 +85,11 @@ public:
     /// Forgets the rows, the pending edits and the sort.
     void close();
     /// Reads the rows again, keeping the fields, the sort, the filters, pending edits and what the last batches did.
-    /// The cursor finds its row again by key, else goes to the first. On failure nothing changes.
+    /// The cursor finds its row again by key, else goes to the first. Where the database tells that nothing but this
+    /// dataset's own writes changed it since the rows were read, only the rows written are read again.
+    ///
+    /// A failure before the first row changes nothing. One after it keeps the rows read so far, with every row that
+    /// has an edit or an outcome, as does a query whose columns have changed, which keeps only the latter.
     void requery();
     State state() const { return m_state; }
     bool isOpen() const { return m_state != State::Closed; }
@@ -207,7 +212,11 @@ private:
     void requireOpen() const;
     void requireRow() const;
     void createFields(std::vector<FieldDef> columns);
-    QHash<int, int> findAgain(std::vector<int> rows, const RowStore& fresh) const;
+    bool refreshWritten();
+    void reread();
+    bool sameColumnsNow() const;
+    void noteWrites(const std::vector<int>& rows, std::optional<qint64> ownRowsBefore);
+    bool sortsBefore(int a, int b, const std::vector<SortTerm>& terms) const;
     RowWriter writer() const;
     void writeNow(int row, RowEdit::Action action);
     void dropCurrentRow(int nextPosition);
@@ -234,6 +243,10 @@ private:
     QStringList m_columnNames;
     RowStore m_store;
     EditLog m_edits;
+    /// What the rows were read against, and the rows that this dataset has written since.
+    std::optional<ReadMark> m_readMark;
+    qint64 m_ownRowsAccounted = 0;
+    std::vector<int> m_writtenSinceRead;
 
     QString m_sort;
     QString m_filter;

@@ -45,6 +45,21 @@ struct Dialect
     QString quoted(const QString& name) const { return sql::enclosed(name, openQuote, closeQuote); }
 };
 
+/// What a connection had seen of the database when it read a result: two marks that are equal mean that the rows it
+/// read then still stand, but for the rows that the connection's own statements have written since.
+struct ReadMark
+{
+    /// Tells apart the marks of each time the connection was opened.
+    quint64 session = 0;
+    /// Moves with every change that is not a row written by this connection's own statements: commits by other
+    /// connections, what triggers changed, and changes of the schema.
+    qint64 outside = 0;
+    /// The rows that this connection's statements have inserted, updated or deleted themselves.
+    qint64 ownRows = 0;
+
+    bool operator==(const ReadMark&) const = default;
+};
+
 /// One statement with "?" placeholders, to be run any number of times. It must not outlive its driver.
 ///
 /// A parameter is invalid (NULL), a bool, an integer, a double, a QString, a QByteArray, a QDate, a QTime or a
@@ -60,6 +75,11 @@ public:
     virtual void query(std::span<const QVariant> parameters, RowStore& rows) = 0;
     /// The columns of the last query.
     virtual std::vector<FieldDef> columns() const = 0;
+    /// Has the queries that follow take a ReadMark, which costs a little.
+    virtual void markReads() {}
+    /// Taken while the last query's rows were read, in the same transaction; nothing when the engine cannot tell, the
+    /// query gave no row, or no marks were asked for.
+    virtual std::optional<ReadMark> readMark() const { return std::nullopt; }
 };
 
 /// An open connection to one engine. Every failure is a DatabaseError.
@@ -90,6 +110,8 @@ public:
         Q_UNUSED(column)
         return {};
     }
+    /// ReadMark::ownRows as it stands now; nothing when the engine cannot give marks.
+    virtual std::optional<qint64> ownRowChanges() const { return std::nullopt; }
 };
 
 } // namespace velmark

@@ -2,21 +2,14 @@
 
 #include "platform/data/database_error.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace velmark {
 
-void ColumnStore::appendNumber(Kind kind, qint64 bits)
+void ColumnStore::appendBytesAfterGap(Kind kind, std::string_view bytes)
 {
-    if (m_numbers.size() < m_kinds.size())
-        m_numbers.resize(m_kinds.size());
-    m_numbers.push_back(bits);
-    m_kinds.push_back(kind);
-}
-
-void ColumnStore::appendBytes(Kind kind, std::string_view bytes)
-{
-    if (m_bytes.size() + bytes.size() > std::numeric_limits<std::uint32_t>::max())
+    if (bytes.size() > mostBytes - m_bytes.size())
         throw DatabaseError(DatabaseError::Kind::Other, "The result is too large: one column holds more than 4 GB.");
     if (m_ends.size() < m_kinds.size())
         m_ends.resize(m_kinds.size(), std::uint32_t(m_bytes.size()));
@@ -47,6 +40,27 @@ void ColumnStore::clear()
     m_bytes.clear();
 }
 
+void ColumnStore::reserve(std::size_t cells, std::size_t numbers, std::size_t texts, std::size_t bytes)
+{
+    m_kinds.reserve(cells);
+    m_numbers.reserve(numbers);
+    m_ends.reserve(texts);
+    m_bytes.reserve(bytes);
+}
+
+void ColumnStore::truncate(int rowCount)
+{
+    if (rowCount >= size())
+        return;
+    m_kinds.resize(rowCount);
+    if (m_numbers.size() > m_kinds.size())
+        m_numbers.resize(rowCount);
+    if (m_ends.size() > m_kinds.size()) {
+        m_ends.resize(rowCount);
+        m_bytes.resize(m_ends.empty() ? 0 : m_ends.back());
+    }
+}
+
 QVariant ColumnStore::value(int row) const
 {
     switch (kind(row)) {
@@ -66,9 +80,35 @@ QVariant ColumnStore::value(int row) const
 
 void RowStore::reset(int columnCount)
 {
+    ++m_resets;
     m_columns.resize(columnCount);
-    for (ColumnStore& column : m_columns)
+    const bool expected = m_expected.size() == m_columns.size();
+    for (std::size_t index = 0; index < m_columns.size(); ++index) {
+        ColumnStore& column = m_columns[index];
         column.clear();
+        if (expected) {
+            // A little more, for the rows that the others add meanwhile.
+            const auto more = [](std::size_t size) { return size + size / 64 + 64; };
+            const ColumnStore::Extent& extent = m_expected[index];
+            column.reserve(more(extent.cells), more(extent.numbers), more(extent.texts), more(extent.bytes));
+        }
+    }
+}
+
+std::vector<ColumnStore::Extent> RowStore::extents() const
+{
+    std::vector<ColumnStore::Extent> extents;
+    std::ranges::transform(m_columns, std::back_inserter(extents), &ColumnStore::extent);
+    return extents;
+}
+
+void RowStore::dropIncompleteRow()
+{
+    const auto shortest = std::ranges::min_element(m_columns, {}, &ColumnStore::size);
+    if (shortest != m_columns.end()) {
+        for (ColumnStore& column : m_columns)
+            column.truncate(shortest->size());
+    }
 }
 
 int RowStore::appendNullRow()

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,11 @@ public:
     void appendText(std::string_view utf8) { appendBytes(Kind::Text, utf8); }
     void appendBlob(std::string_view bytes) { appendBytes(Kind::Blob, bytes); }
     void appendFrom(const ColumnStore& other, int row);
+    /// Keeps the memory.
     void clear();
+    /// Makes room for this many cells, of which so many are numbers, texts or blobs, and so many bytes of them.
+    void reserve(std::size_t cells, std::size_t numbers, std::size_t texts, std::size_t bytes);
+    void truncate(int rowCount);
 
     int size() const { return int(m_kinds.size()); }
     Kind kind(int row) const { return m_kinds[row]; }
@@ -40,9 +45,35 @@ public:
     /// Invalid, a qint64, a double, a QString or a QByteArray.
     QVariant value(int row) const;
 
+    struct Extent
+    {
+        std::size_t cells = 0;
+        std::size_t numbers = 0;
+        std::size_t texts = 0;
+        std::size_t bytes = 0;
+    };
+    Extent extent() const { return {m_kinds.size(), m_numbers.size(), m_ends.size(), m_bytes.size()}; }
+
 private:
-    void appendNumber(Kind kind, qint64 bits);
-    void appendBytes(Kind kind, std::string_view bytes);
+    // Inline, for they run for every cell that is read.
+    void appendNumber(Kind kind, qint64 bits)
+    {
+        if (m_numbers.size() < m_kinds.size()) [[unlikely]]
+            m_numbers.resize(m_kinds.size());
+        m_numbers.push_back(bits);
+        m_kinds.push_back(kind);
+    }
+    void appendBytes(Kind kind, std::string_view bytes)
+    {
+        if (m_ends.size() < m_kinds.size() || bytes.size() > mostBytes - m_bytes.size()) [[unlikely]]
+            return appendBytesAfterGap(kind, bytes);
+        m_bytes.append(bytes);
+        m_ends.push_back(std::uint32_t(m_bytes.size()));
+        m_kinds.push_back(kind);
+    }
+    void appendBytesAfterGap(Kind kind, std::string_view bytes);
+
+    static constexpr std::size_t mostBytes = std::numeric_limits<std::uint32_t>::max();
 
     // The numbers and the ends reach only as far as the last cell that needs them.
     std::vector<Kind> m_kinds;
@@ -55,8 +86,16 @@ private:
 class RowStore
 {
 public:
-    /// Empties the store and gives it this many columns.
+    /// Empties the store and gives it this many columns. It keeps its memory for the rows to come.
     void reset(int columnCount);
+    /// What the columns held, so that a later reset() can make room for as much at once, and no column grows cell by
+    /// cell. Kept by a reset, and only used while the number of columns stays.
+    std::vector<ColumnStore::Extent> extents() const;
+    void expect(std::vector<ColumnStore::Extent> extents) { m_expected = std::move(extents); }
+    /// Counts the resets, so that a caller can tell whether a reader has begun to replace the rows.
+    int resets() const { return m_resets; }
+    /// Drops the cells of a row that was not read whole.
+    void dropIncompleteRow();
 
     int columnCount() const { return int(m_columns.size()); }
     int rowCount() const { return m_columns.empty() ? 0 : m_columns.front().size(); }
@@ -69,6 +108,8 @@ public:
 
 private:
     std::vector<ColumnStore> m_columns;
+    std::vector<ColumnStore::Extent> m_expected;
+    int m_resets = 0;
 };
 
 } // namespace velmark

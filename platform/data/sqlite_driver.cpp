@@ -102,8 +102,13 @@ public:
     QStringList tableNames() override;
     QStringList keyColumns(const QString& table) override;
     StoredForm storedForm(const QString& table, const QString& column) override;
+    std::optional<qint64> ownRowChanges() const override { return m_ownRows; }
 
     sqlite3* handle() const { return m_database.get(); }
+    /// Only while a statement that read rows is still active, so that the mark is of the rows it read.
+    ReadMark markOfRead();
+    /// After each statement, with the total of changes from before it.
+    void countOwnRows(qint64 totalBefore);
     void startClock(std::chrono::seconds timeout);
     [[noreturn]] void fail(const QString& sql) const;
 
@@ -121,6 +126,8 @@ private:
     // Outlives the handle: nothing else in the process may open the files while SQLite holds locks on them.
     std::optional<files::Reservation> m_files;
     DatabaseHandle m_database{nullptr, sqlite3_close_v2};
+    StatementHandle m_versions{nullptr, sqlite3_finalize};
+    qint64 m_ownRows = 0;
     std::chrono::seconds m_timeout{};
     std::optional<QDeadlineTimer> m_statementDeadline;
     QDeadlineTimer m_lockDeadline;
@@ -140,6 +147,8 @@ public:
     qint64 execute(std::span<const QVariant> parameters) override;
     void query(std::span<const QVariant> parameters, RowStore& rows) override;
     std::vector<FieldDef> columns() const override;
+    void markReads() override { m_marksReads = true; }
+    std::optional<ReadMark> readMark() const override { return m_mark; }
 
 private:
     void run(std::span<const QVariant> parameters, RowStore* rows);
@@ -157,6 +166,8 @@ private:
     bool m_reusable = false;
     /// The declared types of the columns that the parameters of m_statement go to, once a moment needs them.
     std::optional<std::vector<FieldType>> m_parameterTypes;
+    bool m_marksReads = false;
+    std::optional<ReadMark> m_mark;
 };
 
 SqliteDriver::SqliteDriver(const QString& path)
@@ -265,6 +276,36 @@ QStringList SqliteDriver::run(const QString& sql, const QVariantList& parameters
     return firstColumn;
 }
 
+ReadMark SqliteDriver::markOfRead()
+{
+    // data_version moves only with other connections' commits, and schema_version with any change of the schema.
+    if (!m_versions) {
+        sqlite3_stmt* versions = nullptr;
+        if (sqlite3_prepare_v2(handle(),
+                               "SELECT data_version, (SELECT schema_version FROM pragma_schema_version) "
+                               "FROM pragma_data_version",
+                               -1, &versions, nullptr)
+            != SQLITE_OK)
+            fail({});
+        m_versions.reset(versions);
+    }
+    sqlite3_stmt* versions = m_versions.get();
+    const auto release = qScopeGuard([versions] { sqlite3_reset(versions); });
+    if (sqlite3_step(versions) != SQLITE_ROW)
+        fail({});
+    // The total counts what triggers changed too; of that, only our statements' own rows are known to the caller.
+    const qint64 byOthers = sqlite3_total_changes64(handle()) - m_ownRows;
+    return {.outside = sqlite3_column_int64(versions, 0) + sqlite3_column_int64(versions, 1) + byOthers,
+            .ownRows = m_ownRows};
+}
+
+void SqliteDriver::countOwnRows(qint64 totalBefore)
+{
+    // sqlite3_changes64() keeps its count through statements that change nothing.
+    if (sqlite3_total_changes64(handle()) != totalBefore)
+        m_ownRows += sqlite3_changes64(handle());
+}
+
 void SqliteDriver::startClock(std::chrono::seconds timeout)
 {
     m_timeout = timeout;
@@ -365,9 +406,14 @@ void SqliteStatement::step(std::span<const QVariant> parameters, RowStore* rows)
     }
 
     // The first step compiles the statement anew when the schema has changed, so only then are its columns known.
+    const qint64 changesBefore = sqlite3_total_changes64(m_driver.handle());
+    const auto count = qScopeGuard([&] { m_driver.countOwnRows(changesBefore); });
     int code = sqlite3_step(statement);
     if (rows)
         rows->reset(sqlite3_column_count(statement));
+    m_mark.reset();
+    if (m_marksReads && code == SQLITE_ROW && sqlite3_stmt_readonly(statement))
+        m_mark = m_driver.markOfRead();
     for (; code == SQLITE_ROW; code = sqlite3_step(statement)) {
         if (rows)
             appendRow(*rows);

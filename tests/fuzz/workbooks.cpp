@@ -2,7 +2,9 @@
 
 #include "tests/fuzz/fuzzer.h"
 #include "workspace/import/workbook/container.h"
+#include "workspace/import/workbook/sheet_builder.h"
 #include "workspace/import/workbook/workbook.h"
+#include "workspace/import/workbook/xlsx_reader.h"
 
 #include <QMap>
 #include <QStringList>
@@ -87,16 +89,57 @@ QByteArray unpackXlsx(const QByteArray& file)
     return parts.join('\0');
 }
 
+namespace {
+
+constexpr qint64 memoryLimit = 16 << 20;
+
+/// Every cell with all that it holds.
+QStringList cellsOf(const workbook::Sheet& sheet)
+{
+    QStringList cells;
+    for (const workbook::Cell& cell : sheet.cells()) {
+        cells << QString("%1,%2 %3 %4 %5 %6")
+                     .arg(cell.row)
+                     .arg(cell.column)
+                     .arg(int(cell.type))
+                     .arg(cell.isFormulaResult)
+                     .arg(cell.minimumDigits)
+                     .arg(sheet.text(cell));
+    }
+    return cells;
+}
+
+/// The scanner must read a worksheet as the general reader does, or leave it to it.
+void compareWorksheetReaders(const QByteArray& file, const std::optional<workbook::Sheet>& sheet)
+{
+    const auto parsed = unlessRefused([&] {
+        const workbook::Container container(file);
+        if (container.kind() != workbook::Container::Kind::Zip)
+            return std::optional<QStringList>();
+        workbook::SheetBuilder builder(memoryLimit);
+        workbook::readXlsx(container, builder, workbook::SheetXml::Parse);
+        return std::optional(cellsOf(builder.finish()));
+    });
+    if (!parsed) {
+        require(!sheet, "the scanner reads no worksheet that the general reader refuses");
+    } else if (*parsed) {
+        require(sheet.has_value(), "the scanner refuses no worksheet that the general reader reads");
+        require(cellsOf(*sheet) == **parsed, "the scanner reads the cells that the general reader reads");
+    }
+}
+
+} // namespace
+
 void checkWorkbook(const QByteArray& file)
 {
-    constexpr qint64 memoryLimit = 16 << 20;
     const auto sheet = unlessRefused([&] { return workbook::readBytes(file, memoryLimit); });
+    compareWorksheetReaders(file, sheet);
     if (!sheet)
         return;
     for (const workbook::Cell& cell : sheet->cells()) {
         require(sheet->cell(cell.row, cell.column) == &cell, "a cell is found in its place");
         require(cell.row <= sheet->lastRow() && cell.column <= sheet->lastColumn(), "a cell is within its sheet");
-        require(!cell.text().isEmpty(), "a cell that is kept has a value");
+        require(!sheet->text(cell).isEmpty(), "a cell that is kept has a value");
     }
 }
 

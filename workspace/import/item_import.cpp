@@ -6,6 +6,8 @@
 #include "workspace/import/source_table.h"
 #include "workspace/items/item_query.h"
 
+#include <functional>
+
 namespace velmark {
 
 namespace {
@@ -49,30 +51,42 @@ void ItemImport::matchRecords(const QString& keyField)
     const Field& key = m_items[keyField];
     const auto codeAt = [&](int position) { return m_items.record(position).text(codeField).trimmed(); };
 
-    // Items are entered under their exact code too, since codes that differ only in case may be different items'.
-    QHash<QString, Match> exact;
-    QHash<QString, Match> folded;
-    const auto enter = [&](QHash<QString, Match>& index, const QString& code, int position) {
+    using Index = QHash<QString, Match>;
+    const auto enter = [&](Index& index, const QString& code, int position) {
         Match& match = index[code];
         if (match.position < 0)
             match.position = position;
         else // A join may give one item several rows.
             match.shared |= m_items.record(match.position).value(key) != m_items.record(position).value(key);
     };
-    exact.reserve(m_items.recordCount());
-    folded.reserve(m_items.recordCount());
-    for (int position = 0; position < m_items.recordCount(); ++position) {
-        if (const QString code = codeAt(position); !code.isEmpty()) {
-            enter(exact, code, position);
-            enter(folded, code.toCaseFolded(), position);
+    const auto indexOf = [&](auto codeOf) {
+        Index index;
+        index.reserve(m_items.recordCount());
+        for (int position = 0; position < m_items.recordCount(); ++position) {
+            if (const QString code = codeAt(position); !code.isEmpty())
+                enter(index, codeOf(code), position);
         }
-    }
+        return index;
+    };
 
+    // A code is looked for as it is first, since codes that differ only in case may be different items'. Codes that
+    // ignore case are only indexed once one is not found so, as is seldom needed when the workbook came from the shop.
+    const Index exact = indexOf(std::identity());
+    std::optional<Index> folded;
     m_matches.reserve(m_source.recordCount());
     for (int record = 0; record < m_source.recordCount(); ++record) {
         const QString code = m_source.text(record, m_plan.code.column);
-        const auto found = exact.constFind(code);
-        m_matches.push_back(found != exact.cend() ? *found : folded.value(code.toCaseFolded()));
+        if (code.isEmpty()) {
+            m_matches.emplace_back();
+            continue;
+        }
+        if (const auto found = exact.constFind(code); found != exact.cend()) {
+            m_matches.push_back(*found);
+            continue;
+        }
+        if (!folded)
+            folded = indexOf([](const QString& code) { return code.toCaseFolded(); });
+        m_matches.push_back(folded->value(code.toCaseFolded()));
     }
 }
 

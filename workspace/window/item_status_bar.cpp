@@ -50,9 +50,11 @@ void ItemStatusBar::UpdateStatusBar()
 {
     const DataSet& items = *m_grid.dataSet();
     if (items.isOpen()) {
+        // A conflicting row still holds the change that could not be written.
+        const bool modified = items.current().isPending() || items.current().isConflicting();
         m_rows->setText(QString("%1 rows - Current record: %2%3")
                             .arg(items.recordCount())
-                            .arg(items.current().isPending() ? "Modified" : "UnModified",
+                            .arg(modified ? "Modified" : "UnModified",
                                  m_batch.InTransaction() ? ", Updates Pending" : ", No Updates Pending"));
     } else {
         m_rows->setText("No records");

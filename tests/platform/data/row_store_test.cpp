@@ -40,6 +40,29 @@ TEST(RowStore, CellsOfMixedKindsKeepTheirValuesWhenCopied)
     EXPECT_EQ(rows.column(0).value(0), "new");
 }
 
+TEST(RowStore, ARowThatWasNotReadWholeIsDroppedAndTheNextOneFollowsTheLast)
+{
+    RowStore rows;
+    rows.reset(2);
+    rows.column(0).appendText("Anvil");
+    rows.column(1).appendInteger(1);
+    rows.column(0).appendNull();
+    rows.column(1).appendReal(0.5);
+    // A read that failed in the middle of its third row.
+    rows.column(0).appendText("Bolt");
+    rows.column(0).appendInteger(7);
+
+    rows.dropIncompleteRow();
+    ASSERT_EQ(rows.rowCount(), 2);
+    rows.column(0).appendText("Chain");
+    rows.column(1).appendNull();
+    EXPECT_EQ(rows.column(0).size(), 3);
+    EXPECT_EQ(rows.column(0).value(0), "Anvil");
+    EXPECT_EQ(rows.column(0).value(1), QVariant());
+    EXPECT_EQ(rows.column(0).value(2), "Chain");
+    EXPECT_EQ(rows.column(1).value(1), 0.5);
+}
+
 } // namespace
 
 } // namespace velmark::test

@@ -4,6 +4,8 @@
 #include "tests/workspace/installation.h"
 #include "workspace/import/import_fields.h"
 #include "workspace/import/source_table.h"
+#include "workspace/import/workbook/sheet_builder.h"
+#include "workspace/import/workbook/workbook.h"
 
 namespace velmark::test {
 
@@ -21,12 +23,12 @@ protected:
         const auto field = [&](const QString& name) {
             return *std::ranges::find(fields.offered, name, [](const ImportField& f) { return f.def.name; });
         };
-        using workbook::Cell;
-        source = SourceTable(workbook::Sheet({Cell{.row = 0, .column = 0, .string = "ALU"},
-                                              Cell{.row = 0, .column = 1, .string = "Brand"},
-                                              Cell{.row = 1, .column = 0, .string = "A-1"},
-                                              Cell{.row = 1, .column = 1, .string = "Forge"}}),
-                             {});
+        workbook::SheetBuilder sheet(workbook::defaultMemoryLimit);
+        sheet.addText({.row = 0, .column = 0}, u"ALU");
+        sheet.addText({.row = 0, .column = 1}, u"Brand");
+        sheet.addText({.row = 1, .column = 0}, u"A-1");
+        sheet.addText({.row = 1, .column = 1}, u"Forge");
+        source = SourceTable(sheet.finish(), {});
         plan = {{0, "ALU", field("ALU")}, {{1, "Brand", field("VEL_Brand")}}, fields.description};
     }
 

@@ -5,6 +5,11 @@
 #include "tests/support/printing.h"
 #include "tests/support/sandbox.h"
 
+#include <QLocale>
+#include <QRandomGenerator>
+
+#include <cmath>
+
 namespace velmark::test {
 namespace {
 
@@ -22,7 +27,7 @@ QStringList dump(const Sheet& sheet)
 {
     QStringList lines;
     for (const Cell& cell : sheet.cells())
-        lines << QString("%1,%2=").arg(cell.row).arg(cell.column) + cell.text();
+        lines << QString("%1,%2=").arg(cell.row).arg(cell.column) + sheet.text(cell);
     return lines;
 }
 
@@ -43,7 +48,7 @@ void expectColumn(const Sheet& sheet, int column, const Values& expected, bool f
     for (int row = 0; row < int(expected.size()); ++row) {
         const Cell* cell = sheet.cell(row, column);
         ASSERT_TRUE(cell) << "row " << row;
-        EXPECT_EQ(std::pair(cell->type, cell->text()), expected[row]) << "row " << row;
+        EXPECT_EQ(std::pair(cell->type, sheet.text(*cell)), expected[row]) << "row " << row;
         EXPECT_TRUE(cell->isFormulaResult || !fromFormulas) << "row " << row;
     }
 }
@@ -75,6 +80,32 @@ TEST(Workbook, TheSameValuesComeFromEveryWriterFormatAndDateSystem)
         EXPECT_EQ(dump(sheet).last(4), QStringList({"19,3=1", "19,4=2.5", "19,5=-3", "19,6=0.07"}));
         EXPECT_EQ(std::pair(sheet.lastRow(), sheet.lastColumn()), std::pair(19, 6));
         EXPECT_FALSE(sheet.cell(0, 0));
+    }
+}
+
+TEST(Workbook, ANumberShowsItsFifteenDigitsWithoutExponentWhereItCan)
+{
+    // What spreadsheet programs show, through Qt's formatting.
+    const auto shown = [](double number) {
+        const double magnitude = std::abs(number);
+        if (magnitude <= 0x1p53 && number == std::trunc(number))
+            return QString::number(qint64(number));
+        const QString rounded = QString::number(number, 'g', 15);
+        if (!rounded.contains('e') || magnitude < 1e-20 || magnitude > 1e20)
+            return rounded;
+        return QString::number(rounded.toDouble(), 'f', QLocale::FloatingPointShortest);
+    };
+    std::vector<double> numbers{0.1,   0.3,    19.99, -42.5,   1e-4,      1.5e-5,     0.000123456789012345,
+                                1e-20, 1.5e20, 1e21,  2.5e-21, 0.1 + 0.2, 1e15 + 0.5, 123456789012345.6};
+    QRandomGenerator random(7);
+    for (int round = 0; round < 20'000; ++round) {
+        const double mantissa = random.generateDouble() * 2 - 1;
+        numbers.push_back(mantissa * std::pow(10.0, random.bounded(-25, 25)));
+        numbers.push_back(std::round(mantissa * 1e6) / 100);
+    }
+    for (const double number : numbers) {
+        const Sheet sheet({Cell{.type = Type::Number, .number = number}}, {});
+        ASSERT_EQ(sheet.text(0, 0), shown(number)) << number;
     }
 }
 

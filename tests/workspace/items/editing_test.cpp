@@ -83,6 +83,8 @@ TEST_P(Editing, AConflictIsReportedAndCanBeLookedAtAndSentAgain)
     choose("mnuModifiedAndConflicting");
     EXPECT_THAT(shown("VEL_Brand"), ElementsAre("Mine"));
     EXPECT_TRUE(window().windowTitle().endsWith(" [Filtered]"));
+    EXPECT_EQ(statusText("lblRows"), "1 rows - Current record: Modified, No Updates Pending")
+        << "its change was not written";
 
     enter("A-1", "VEL_Brand", "Mine");
     commit();

@@ -54,20 +54,27 @@ Member::Member(Input input, std::optional<quint32> checksum)
 
 QByteArray Member::read(qint64 maximum)
 {
+    QByteArray bytes(std::clamp<qint64>(gsf_input_remaining(m_input.get()), 0, maximum), Qt::Uninitialized);
+    read(bytes.data(), bytes.size());
+    return bytes;
+}
+
+qint64 Member::read(char* into, qint64 maximum)
+{
     const qint64 remaining = gsf_input_remaining(m_input.get());
     if (remaining <= 0)
-        return {};
+        return 0;
 
-    QByteArray bytes(std::min(maximum, remaining), '\0');
-    auto* data = reinterpret_cast<guint8*>(bytes.data());
-    if (!gsf_input_read(m_input.get(), bytes.size(), data))
+    const qint64 size = std::min(maximum, remaining);
+    auto* data = reinterpret_cast<guint8*>(into);
+    if (!gsf_input_read(m_input.get(), size, data))
         throw damaged();
     if (m_expectedChecksum) {
-        m_checksum = crc32_z(m_checksum, data, bytes.size());
-        if (bytes.size() == remaining && m_checksum != *m_expectedChecksum)
+        m_checksum = crc32_z(m_checksum, data, size);
+        if (size == remaining && m_checksum != *m_expectedChecksum)
             throw damaged();
     }
-    return bytes;
+    return size;
 }
 
 QByteArray Member::readAll()

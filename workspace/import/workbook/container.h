@@ -24,6 +24,8 @@ public:
 
     /// Up to `maximum` bytes; none at the end. Throws when they are damaged, which may show only with the last ones.
     QByteArray read(qint64 maximum);
+    /// The same into memory at hand; returns how many bytes were read.
+    qint64 read(char* into, qint64 maximum);
     QByteArray readAll();
 
 private:

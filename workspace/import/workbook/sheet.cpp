@@ -3,15 +3,19 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace velmark::workbook {
 
 namespace {
 
-std::pair<int, int> placeOf(const Cell& cell)
+/// Row by row, from left to right.
+qint64 placeOf(const Cell& cell)
 {
-    return {cell.row, cell.column};
+    constexpr qint64 columnsPerRow = 1 << 16;
+    return cell.row * columnsPerRow + cell.column;
 }
 
 QString numberText(double number, int minimumDigits)
@@ -23,8 +27,26 @@ QString numberText(double number, int minimumDigits)
         return number < 0 ? '-' + digits : digits;
     }
 
-    // Spreadsheets show 15 digits; what follows is the noise of binary arithmetic.
-    const QString rounded = QString::number(number, 'g', 15);
+    // Spreadsheets show 15 digits; what follows is the noise of binary arithmetic. Most numbers have no more than that
+    // in their shortest form, which then is what they show, and which the standard library writes several times faster.
+    constexpr int shownDigits = 15;
+    if (magnitude >= 1e-20 && magnitude <= 1e20) {
+        std::array<char, 64> fixed;
+        const auto [end, error] =
+            std::to_chars(fixed.data(), fixed.data() + fixed.size(), number, std::chars_format::fixed);
+        const QByteArrayView written(fixed.data(), error == std::errc() ? end - fixed.data() : 0);
+        const auto isSignificant = [](char c) { return c >= '1' && c <= '9'; };
+        qsizetype first = 0;
+        qsizetype last = written.size();
+        while (first < last && !isSignificant(written[first]))
+            ++first;
+        while (last > first && !isSignificant(written[last - 1]))
+            --last;
+        const QByteArrayView digits = written.sliced(first, last - first);
+        if (!written.isEmpty() && digits.size() - digits.contains('.') <= shownDigits)
+            return QString::fromLatin1(written);
+    }
+    const QString rounded = QString::number(number, 'g', shownDigits);
     if (!rounded.contains('e') || magnitude < 1e-20 || magnitude > 1e20)
         return rounded;
     return QString::number(rounded.toDouble(), 'f', QLocale::FloatingPointShortest);
@@ -51,48 +73,60 @@ QDateTime Cell::dateTime() const
     return type == Type::Date ? dateEpoch().addSecs(std::llround(number * secondsPerDay)) : QDateTime();
 }
 
-QString Cell::text() const
-{
-    switch (type) {
-    case Type::Number:
-        return numberText(number, minimumDigits);
-    case Type::Boolean:
-        return number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case Type::Date:
-        return dateText(dateTime());
-    case Type::Text:
-    case Type::Error:
-        break;
-    }
-    return string;
-}
-
-Sheet::Sheet(std::deque<Cell> cells)
+Sheet::Sheet(std::deque<Cell> cells, QString texts)
     : m_cells(std::move(cells))
+    , m_texts(std::move(texts))
 {
-    const auto precedes = [](const Cell& a, const Cell& b) { return placeOf(a) < placeOf(b); };
-    if (!std::is_sorted(m_cells.begin(), m_cells.end(), precedes))
+    // Readers give the cells in order, so that one look tells that there is nothing to sort or to drop.
+    const auto follows = [](const Cell& a, const Cell& b) { return placeOf(a) >= placeOf(b); };
+    if (std::adjacent_find(m_cells.begin(), m_cells.end(), follows) != m_cells.end()) {
+        const auto precedes = [](const Cell& a, const Cell& b) { return placeOf(a) < placeOf(b); };
         std::stable_sort(m_cells.begin(), m_cells.end(), precedes);
+        const auto samePlace = [](const Cell& a, const Cell& b) { return placeOf(a) == placeOf(b); };
+        m_cells.erase(m_cells.begin(), std::unique(m_cells.rbegin(), m_cells.rend(), samePlace).base());
+    }
 
-    const auto samePlace = [](const Cell& a, const Cell& b) { return placeOf(a) == placeOf(b); };
-    m_cells.erase(m_cells.begin(), std::unique(m_cells.rbegin(), m_cells.rend(), samePlace).base());
-
-    for (const Cell& cell : m_cells)
+    m_rowStarts.reserve(std::size_t(lastRow() + 2));
+    quint32 index = 0;
+    for (const Cell& cell : m_cells) {
         m_lastColumn = std::max<int>(m_lastColumn, cell.column);
+        if (m_rowStarts.size() <= std::size_t(cell.row))
+            m_rowStarts.resize(std::size_t(cell.row) + 1, index);
+        ++index;
+    }
+    m_rowStarts.push_back(quint32(m_cells.size()));
 }
 
 const Cell* Sheet::cell(int row, int column) const
 {
-    const std::pair place(row, column);
-    const auto found =
-        std::partition_point(m_cells.begin(), m_cells.end(), [&](const Cell& cell) { return placeOf(cell) < place; });
-    return found != m_cells.end() && placeOf(*found) == place ? &*found : nullptr;
+    if (row < 0 || row > lastRow())
+        return nullptr;
+    const auto first = m_cells.begin() + m_rowStarts[row];
+    const auto last = m_cells.begin() + m_rowStarts[row + 1];
+    const auto found = std::partition_point(first, last, [&](const Cell& cell) { return cell.column < column; });
+    return found != last && found->column == column ? &*found : nullptr;
 }
 
 QString Sheet::text(int row, int column) const
 {
     const Cell* found = cell(row, column);
-    return found ? found->text() : QString();
+    return found ? text(*found) : QString();
+}
+
+QString Sheet::text(const Cell& cell) const
+{
+    switch (cell.type) {
+    case Cell::Type::Number:
+        return numberText(cell.number, cell.minimumDigits);
+    case Cell::Type::Boolean:
+        return cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case Cell::Type::Date:
+        return dateText(cell.dateTime());
+    case Cell::Type::Text:
+    case Cell::Type::Error:
+        break;
+    }
+    return QStringView(m_texts).sliced(cell.textStart, cell.textSize).toString();
 }
 
 } // namespace velmark::workbook

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <deque>
+#include <vector>
 
 namespace velmark::workbook {
 
@@ -21,14 +22,12 @@ struct Cell
     quint8 minimumDigits : 7 = 0;
     /// A Number; 0 or 1 for a Boolean; for a Date the days since 30 December 1899, whatever the workbook counts from.
     double number = 0;
-    /// A Text, or an Error's name such as "#DIV/0!".
-    QString string;
+    /// Where a Text, or an Error's name such as "#DIV/0!", is among the characters of its sheet.
+    quint32 textStart = 0;
+    quint32 textSize = 0;
 
     /// A Date to the second, under the UTC label so that no zone moves it.
     QDateTime dateTime() const;
-    /// Any value, untrimmed: numbers with a point and all their whole digits, "TRUE" and "FALSE", dates as
-    /// "yyyy-MM-dd" with the time of day when there is one, a time alone as "HH:mm:ss".
-    QString text() const;
 };
 
 /// The day on which a Date cell's number is 0.
@@ -39,8 +38,9 @@ class Sheet
 {
 public:
     Sheet() = default;
-    /// The cells may come in any order; of two in one place the later holds.
-    explicit Sheet(std::deque<Cell> cells);
+    /// The cells may come in any order; of two in one place the later holds. `texts` holds the characters of every
+    /// Text and Error, one after the other, so that a sheet of many texts takes few allocations.
+    Sheet(std::deque<Cell> cells, QString texts);
 
     /// Row by row, from left to right.
     const std::deque<Cell>& cells() const { return m_cells; }
@@ -51,10 +51,16 @@ public:
     /// Null for an empty cell.
     const Cell* cell(int row, int column) const;
     QString text(int row, int column) const;
+    /// Any value, untrimmed: numbers with a point and all their whole digits, "TRUE" and "FALSE", dates as
+    /// "yyyy-MM-dd" with the time of day when there is one, a time alone as "HH:mm:ss".
+    QString text(const Cell& cell) const;
 
 private:
     std::deque<Cell> m_cells;
+    QString m_texts;
     int m_lastColumn = -1;
+    /// Where each row's cells begin, and after the last row where they end: an import asks for every cell.
+    std::vector<quint32> m_rowStarts;
 };
 
 } // namespace velmark::workbook

@@ -42,30 +42,30 @@ void SheetBuilder::defineStyle(int formatId)
     m_styleFormats.push_back(formatId);
 }
 
-void SheetBuilder::defineSharedText(QString text)
+void SheetBuilder::defineSharedText(QStringView text)
 {
-    charge(sizeof text);
-    m_sharedTexts.push_back(keep(std::move(text)));
+    charge(sizeof(TextPlace));
+    m_sharedTexts.push_back(keep(text));
 }
 
-void SheetBuilder::addText(const Place& place, QString text)
+void SheetBuilder::addText(const Place& place, QStringView text)
 {
     if (!text.isEmpty())
-        add(place, Cell::Type::Text).string = keep(std::move(text));
+        addWithText(place, Cell::Type::Text, keep(text));
 }
 
 void SheetBuilder::addSharedText(const Place& place, quint32 index)
 {
     if (index >= m_sharedTexts.size())
         throw damaged();
-    if (!m_sharedTexts[index].isEmpty())
-        add(place, Cell::Type::Text).string = m_sharedTexts[index];
+    if (m_sharedTexts[index].size > 0)
+        addWithText(place, Cell::Type::Text, m_sharedTexts[index]);
 }
 
 void SheetBuilder::addNumber(const Place& place, double number)
 {
     if (!std::isfinite(number))
-        return addError(place, "#NUM!");
+        return addError(place, u"#NUM!");
 
     const NumberFormat format = formatOf(place.style);
     const std::optional<double> days = daysSinceEpoch(number, format.kind, m_dates1904);
@@ -85,9 +85,9 @@ void SheetBuilder::addBoolean(const Place& place, bool value)
     add(place, Cell::Type::Boolean).number = value;
 }
 
-void SheetBuilder::addError(const Place& place, QString name)
+void SheetBuilder::addError(const Place& place, QStringView name)
 {
-    add(place, Cell::Type::Error).string = keep(std::move(name));
+    addWithText(place, Cell::Type::Error, keep(name));
 }
 
 void SheetBuilder::charge(qint64 bytes)
@@ -106,11 +106,26 @@ Cell& SheetBuilder::add(const Place& place, Cell::Type type)
         Cell{.row = place.row, .column = quint16(place.column), .type = type, .isFormulaResult = place.isFormula});
 }
 
-QString SheetBuilder::keep(QString text)
+Cell& SheetBuilder::addWithText(const Place& place, Cell::Type type, TextPlace text)
 {
-    text.squeeze();
-    charge(text.size() * qint64(sizeof(QChar)) + allocationOverhead);
-    return text;
+    Cell& cell = add(place, type);
+    cell.textStart = text.start;
+    cell.textSize = text.size;
+    return cell;
+}
+
+SheetBuilder::TextPlace SheetBuilder::keep(QStringView text)
+{
+    charge(text.size() * qint64(sizeof(QChar)));
+    const TextPlace place{quint32(m_texts.size()), quint32(text.size())};
+    m_texts.append(text);
+    return place;
+}
+
+Sheet SheetBuilder::finish()
+{
+    m_texts.squeeze();
+    return {std::move(m_cells), std::move(m_texts)};
 }
 
 NumberFormat SheetBuilder::formatOf(int style) const

@@ -7,6 +7,8 @@
 
 #include <QUrl>
 
+#include <charconv>
+
 namespace velmark::workbook {
 
 namespace {
@@ -99,7 +101,7 @@ void readStyles(XmlPart xml, SheetBuilder& builder)
 QString unescaped(const QString& text)
 {
     constexpr int escapeLength = 7;
-    if (!text.contains(u"_x"))
+    if (!text.contains(u'_') || !text.contains(u"_x"))
         return text;
 
     QString plain;
@@ -112,35 +114,62 @@ QString unescaped(const QString& text)
     return plain;
 }
 
-/// A plain text, or the runs of a rich one; pronunciation hints are left out.
+/// A plain text, or the runs of a rich one, onto the end of `text`, still escaped; pronunciation hints are left out.
 template <typename Xml>
-QString readString(Xml& xml)
+void appendString(Xml& xml, QString& text)
 {
-    QString text;
     xml.forEachChild([&] {
         if (xml.is(u"t"))
             xml.appendText(text);
         else if (xml.is(u"r"))
             xml.forEachChild(u"t", [&] { xml.appendText(text); });
     });
-    return unescaped(text);
 }
 
 void readSharedStrings(XmlPart xml, SheetBuilder& builder)
 {
-    xml.forEachChild(u"si", [&] { builder.defineSharedText(readString(xml)); });
+    xml.forEachChild(u"si", [&] {
+        QString text;
+        appendString(xml, text);
+        builder.defineSharedText(unescaped(text));
+    });
     xml.finish();
+}
+
+/// The value of a string of decimal digits alone that is short enough not to overflow, as toInt() would read it.
+std::optional<int> plainDigits(QStringView text)
+{
+    constexpr int mostDigits = 9;
+    if (text.isEmpty() || text.size() > mostDigits)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar digit : text) {
+        if (digit < u'0' || digit > u'9')
+            return std::nullopt;
+        value = value * 10 + (digit.unicode() - u'0');
+    }
+    return value;
 }
 
 int parseIndex(QStringView digits)
 {
     // Far beyond any sheet, yet safe to count on from.
     constexpr int largestIndex = 1 << 30;
+    if (const std::optional<int> plain = plainDigits(digits); plain && *plain <= largestIndex)
+        return *plain;
     bool ok = false;
     const int index = digits.toInt(&ok);
     if (!ok || index < 0 || index > largestIndex)
         throw damaged();
     return index;
+}
+
+int parseStyle(QStringView digits)
+{
+    if (digits.isEmpty()) // As most cells have it.
+        return 0;
+    const std::optional<int> plain = plainDigits(digits);
+    return plain ? *plain : digits.toInt();
 }
 
 /// A reference such as "AB12".
@@ -159,8 +188,44 @@ void parseReference(QStringView reference, Place& place)
     place.row = parseIndex(reference.sliced(letters)) - 1;
 }
 
+/// A number as "-12.5E-3" writes it, in the ASCII that every writer uses; nothing for any other form.
+std::optional<double> plainNumber(QStringView text)
+{
+    constexpr qsizetype longest = 40;
+    if (text.size() > longest)
+        return std::nullopt;
+    std::array<char, longest> bytes{};
+    qsizetype at = 0;
+    const auto take = [&](auto accepts) {
+        const qsizetype start = at;
+        while (at < text.size() && accepts(text[at].unicode()))
+            bytes[at] = char(text[at].unicode()), ++at;
+        return at - start;
+    };
+    const auto isDigit = [](char16_t c) { return c >= '0' && c <= '9'; };
+    const auto is = [](char16_t wanted) { return [wanted](char16_t c) { return c == wanted; }; };
+    const auto once = [&](auto accepts) { return at < text.size() && accepts(text[at].unicode()) && take(accepts); };
+    once(is('-'));
+    const qsizetype whole = take(isDigit);
+    const qsizetype fraction = once(is('.')) ? take(isDigit) : 0;
+    if (whole + fraction == 0)
+        return std::nullopt;
+    if (once([](char16_t c) { return c == 'e' || c == 'E'; })) {
+        once([](char16_t c) { return c == '+' || c == '-'; });
+        if (take(isDigit) == 0)
+            return std::nullopt;
+    }
+    double number = 0;
+    const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + at, number);
+    if (at != text.size() || error != std::errc() || end != bytes.data() + at)
+        return std::nullopt;
+    return number;
+}
+
 double parseNumber(QStringView text)
 {
+    if (const std::optional<double> plain = plainNumber(text))
+        return *plain;
     bool ok = false;
     const double number = text.toDouble(&ok);
     if (!ok)
@@ -188,7 +253,7 @@ void addValue(const Place& place, QStringView type, const QString& value, SheetB
     } else if (value.isEmpty()) {
         // A formula that was never calculated must not pass for an empty cell.
         if (place.isFormula)
-            builder.addError(place, "#N/A");
+            builder.addError(place, u"#N/A");
     } else if (type == u"s") {
         builder.addSharedText(place, parseIndex(value));
     } else if (type == u"b") {
@@ -202,37 +267,50 @@ void addValue(const Place& place, QStringView type, const QString& value, SheetB
     }
 }
 
+/// The texts of a cell, kept from one cell to the next so that their room is reused.
+struct CellTexts
+{
+    QString value;
+    QString inlineText;
+};
+
 /// `place` comes as that of the cell before, which a cell without a reference follows. The views must last until the
 /// cell is read.
 template <typename Xml>
-void readCell(Xml& xml, QStringView reference, QStringView style, QStringView type, Place& place, SheetBuilder& builder)
+void readCell(Xml& xml, QStringView reference, QStringView style, QStringView type, Place& place, CellTexts& texts,
+              SheetBuilder& builder)
 {
     if (reference.isEmpty())
         ++place.column;
     else
         parseReference(reference, place);
-    place.style = style.toInt();
+    place.style = parseStyle(style);
     place.isFormula = false;
 
-    QString value;
-    std::optional<QString> inlineText;
+    texts.value.resize(0);
+    texts.inlineText.resize(0);
+    bool isInline = false;
     xml.forEachChild([&] {
-        if (xml.is(u"v"))
-            xml.appendText(value);
-        else if (xml.is(u"f"))
+        if (xml.is(u"v")) {
+            xml.appendText(texts.value);
+        } else if (xml.is(u"f")) {
             place.isFormula = true;
-        else if (xml.is(u"is"))
-            inlineText = readString(xml);
+        } else if (xml.is(u"is")) {
+            texts.inlineText.resize(0);
+            appendString(xml, texts.inlineText);
+            isInline = true;
+        }
     });
-    if (inlineText)
-        builder.addText(place, std::move(*inlineText));
+    if (isInline)
+        builder.addText(place, unescaped(texts.inlineText));
     else
-        addValue(place, type, value, builder);
+        addValue(place, type, texts.value, builder);
 }
 
 void readWorksheet(XmlPart xml, SheetBuilder& builder)
 {
     Place place{.row = -1};
+    CellTexts texts;
     xml.forEachChild(u"sheetData", [&] {
         xml.forEachChild(u"row", [&] {
             const QStringView number = xml.attribute(u"r");
@@ -240,7 +318,7 @@ void readWorksheet(XmlPart xml, SheetBuilder& builder)
             place.column = -1;
             xml.forEachChild(u"c", [&] {
                 const QString type = xml.attribute(u"t").toString();
-                readCell(xml, xml.attribute(u"r"), xml.attribute(u"s"), type, place, builder);
+                readCell(xml, xml.attribute(u"r"), xml.attribute(u"s"), type, place, texts, builder);
             });
         });
     });
@@ -263,7 +341,7 @@ public:
 
 private:
     static constexpr qsizetype longest = 32;
-    std::array<char16_t, longest> m_text{};
+    std::array<char16_t, longest> m_text;
     qsizetype m_size = 0;
 };
 
@@ -275,6 +353,7 @@ bool scanWorksheet(Member member, SheetBuilder& builder)
     try {
         XmlScanner xml(std::move(member));
         Place place{.row = -1};
+        CellTexts texts;
         xml.forEachChild(u"sheetData", [&] {
             xml.forEachChild(u"row", [&] {
                 const Latin1Text number(xml.attribute("r"));
@@ -284,7 +363,7 @@ bool scanWorksheet(Member member, SheetBuilder& builder)
                     const Latin1Text reference(xml.attribute("r"));
                     const Latin1Text style(xml.attribute("s"));
                     const Latin1Text type(xml.attribute("t"));
-                    readCell(xml, reference.view(), style.view(), type.view(), place, builder);
+                    readCell(xml, reference.view(), style.view(), type.view(), place, texts, builder);
                 });
             });
         });
@@ -298,7 +377,7 @@ bool scanWorksheet(Member member, SheetBuilder& builder)
 
 } // namespace
 
-void readXlsx(const Container& container, SheetBuilder& builder)
+SheetXml readXlsx(const Container& container, SheetBuilder& builder, SheetXml wanted)
 {
     const QString workbookPath = pathOfType(readRelationships(container, {}, builder), u"officeDocument");
     if (!workbookPath.endsWith(".xml", Qt::CaseInsensitive))
@@ -311,8 +390,10 @@ void readXlsx(const Container& container, SheetBuilder& builder)
     // Some writers link to shared strings that they do not write when there are none.
     if (const QString path = pathOfType(parts, u"sharedStrings"); !path.isEmpty() && container.contains(path))
         readSharedStrings(XmlPart(container.open(path)), builder);
-    if (!scanWorksheet(container.open(sheetPath), builder))
-        readWorksheet(XmlPart(container.open(sheetPath)), builder);
+    if (wanted == SheetXml::Scan && scanWorksheet(container.open(sheetPath), builder))
+        return SheetXml::Scan;
+    readWorksheet(XmlPart(container.open(sheetPath)), builder);
+    return SheetXml::Parse;
 }
 
 } // namespace velmark::workbook

@@ -1,7 +1,9 @@
 #include "workspace/import/workbook/xml_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 
 namespace velmark::workbook {
 
@@ -18,10 +20,22 @@ bool isSpace(char byte)
     return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
 }
 
-bool isNameByte(char byte, bool first)
+enum NameByte : quint8 { NotInName = 0, Later = 1, First = 2 };
+
+constexpr std::array<quint8, 256> nameBytes = [] {
+    std::array<quint8, 256> kinds{};
+    for (int byte = 0; byte < 256; ++byte) {
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_')
+            kinds[byte] = First | Later;
+        else if ((byte >= '0' && byte <= '9') || byte == '-' || byte == '.')
+            kinds[byte] = Later;
+    }
+    return kinds;
+}();
+
+bool isNameByte(char byte, NameByte where)
 {
-    const bool letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_';
-    return letter || (!first && ((byte >= '0' && byte <= '9') || byte == '-' || byte == '.'));
+    return nameBytes[quint8(byte)] & where;
 }
 
 [[noreturn]] void giveUp()
@@ -42,7 +56,7 @@ XmlScanner::XmlScanner(Member member)
 QByteArrayView XmlScanner::attribute(QByteArrayView name) const
 {
     for (const Attribute& attribute : m_attributes) {
-        if (attribute.name == name)
+        if (attribute.name.size() == name.size() && std::memcmp(attribute.name.data(), name.data(), name.size()) == 0)
             return attribute.value;
     }
     return {};
@@ -50,6 +64,8 @@ QByteArrayView XmlScanner::attribute(QByteArrayView name) const
 
 void XmlScanner::appendText(QString& text)
 {
+    if (!m_closesItself && readTextAndEnd(text))
+        return;
     const int depth = m_depth;
     while (m_depth >= depth) {
         if (next() == Token::Text)
@@ -59,8 +75,32 @@ void XmlScanner::appendText(QString& text)
 
 void XmlScanner::finish()
 {
-    while (!m_member.read(chunkSize).isEmpty()) {
+    m_buffer.resize(chunkSize);
+    while (m_member.read(m_buffer.data(), chunkSize) > 0) {
     }
+}
+
+bool XmlScanner::readTextAndEnd(QString& text)
+{
+    const qsizetype found = find('<');
+    if (found < 0)
+        return false;
+    // Reading on may move what is read so far.
+    const qsizetype textSize = found - m_cursor;
+    const std::string_view name = std::string_view(m_openNames).substr(m_nameStarts.back());
+    const qsizetype endSize = qsizetype(name.size()) + 3;
+    if (!have(textSize + endSize))
+        return false;
+    const char* const end = m_buffer.constData() + m_cursor + textSize;
+    if (end[1] != '/' || std::memcmp(end + 2, name.data(), name.size()) != 0 || end[endSize - 1] != '>')
+        return false;
+    decode({m_buffer.constData() + m_cursor, textSize}, text);
+    m_openNames.resize(m_nameStarts.back());
+    m_nameStarts.pop_back();
+    m_cursor += textSize + endSize;
+    leave();
+    m_token = Token::End;
+    return true;
 }
 
 bool XmlScanner::have(qsizetype count)
@@ -68,11 +108,14 @@ bool XmlScanner::have(qsizetype count)
     while (m_buffer.size() - m_cursor < count && !m_atEnd) {
         if (m_buffer.size() - m_cursor > longestToken)
             giveUp();
-        m_buffer.remove(0, m_cursor);
+        // What is left moves to the front, and the next chunk is unpacked behind it into room that stays allocated.
+        const qsizetype kept = m_buffer.size() - m_cursor;
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_cursor, kept);
         m_cursor = 0;
-        const QByteArray chunk = m_member.read(chunkSize);
-        m_atEnd = chunk.isEmpty();
-        m_buffer += chunk;
+        m_buffer.resize(kept + chunkSize);
+        const qint64 read = m_member.read(m_buffer.data() + kept, chunkSize);
+        m_buffer.resize(kept + read);
+        m_atEnd = read == 0;
     }
     return m_buffer.size() - m_cursor >= count;
 }
@@ -94,12 +137,13 @@ qsizetype XmlScanner::find(char byte)
 void XmlScanner::readDeclaration()
 {
     constexpr QByteArrayView opening = "<?xml";
-    if (!have(opening.size() + 1) || m_buffer[m_cursor] != '<')
+    if (!have(opening.size() + 1) || m_buffer.constData()[m_cursor] != '<')
         giveUp(); // A byte-order mark, or no XML at all.
-    if (!QByteArrayView(m_buffer).sliced(m_cursor).startsWith(opening) || !isSpace(m_buffer[m_cursor + opening.size()]))
+    if (!QByteArrayView(m_buffer).sliced(m_cursor).startsWith(opening)
+        || !isSpace(m_buffer.constData()[m_cursor + opening.size()]))
         return;
     const qsizetype end = find('>');
-    if (end < 0 || m_buffer[end - 1] != '?')
+    if (end < 0 || m_buffer.constData()[end - 1] != '?')
         giveUp();
     const QByteArray declaration = m_buffer.sliced(m_cursor, end - m_cursor).toLower();
     const qsizetype encoding = declaration.indexOf("encoding");
@@ -116,7 +160,7 @@ XmlScanner::Token XmlScanner::next()
     }
     if (!have(2))
         giveUp(); // The root is not closed: damaged, which the general reader tells.
-    if (m_buffer[m_cursor] != '<') {
+    if (m_buffer.constData()[m_cursor] != '<') {
         const qsizetype end = find('<');
         if (end < 0)
             giveUp();
@@ -126,31 +170,33 @@ XmlScanner::Token XmlScanner::next()
             giveUp();
         return m_token = Token::Text;
     }
-    return m_buffer[m_cursor + 1] == '/' ? endTag() : startTag();
+    return m_buffer.constData()[m_cursor + 1] == '/' ? endTag() : startTag();
 }
 
 QByteArrayView XmlScanner::nameAt(qsizetype& at)
 {
+    const char* const bytes = m_buffer.constData();
+    const qsizetype size = m_buffer.size();
     const qsizetype start = at;
-    while (at < m_buffer.size() && isNameByte(m_buffer[at], at == start))
-        ++at;
-    if (at == start)
+    if (at == size || !isNameByte(bytes[at], First))
         giveUp(); // Also a comment, a CDATA section or a processing instruction.
-    if (at < m_buffer.size() && m_buffer[at] == ':') {
-        const qsizetype local = ++at;
-        while (at < m_buffer.size() && isNameByte(m_buffer[at], at == local))
-            ++at;
-        if (at == local)
-            giveUp();
+    while (++at < size && isNameByte(bytes[at], Later)) {
     }
-    return QByteArrayView(m_buffer).sliced(start, at - start);
+    if (at < size && bytes[at] == ':') {
+        if (++at == size || !isNameByte(bytes[at], First))
+            giveUp();
+        while (++at < size && isNameByte(bytes[at], Later)) {
+        }
+    }
+    return {bytes + start, at - start};
 }
 
 QByteArrayView XmlScanner::localName(QByteArrayView name, bool isAttribute) const
 {
-    const qsizetype colon = name.indexOf(':');
-    if (colon < 0)
+    const auto found = std::ranges::find(name, ':');
+    if (found == name.end())
         return name;
+    const qsizetype colon = found - name.begin();
     // A prefix must have been declared; "xml" needs none.
     const QByteArrayView prefix = name.first(colon);
     const bool declared =
@@ -167,31 +213,33 @@ XmlScanner::Token XmlScanner::startTag()
     const qsizetype end = find('>');
     if (end < 0)
         giveUp();
+    const char* const bytes = m_buffer.constData();
     qsizetype at = m_cursor + 1;
     m_name = nameAt(at);
     m_attributes.clear();
     while (true) {
         const qsizetype spaceStart = at;
-        while (at < end && isSpace(m_buffer[at]))
+        while (at < end && isSpace(bytes[at]))
             ++at;
-        if (at == end || (m_buffer[at] == '/' && at + 1 == end))
+        if (at == end || (bytes[at] == '/' && at + 1 == end))
             break;
         if (at == spaceStart)
             giveUp();
         const QByteArrayView name = nameAt(at);
-        if (at + 1 >= end || m_buffer[at] != '=' || (m_buffer[at + 1] != '"' && m_buffer[at + 1] != '\''))
+        if (at + 1 >= end || bytes[at] != '=' || (bytes[at + 1] != '"' && bytes[at + 1] != '\''))
             giveUp();
-        const char quote = m_buffer[at + 1];
+        const char quote = bytes[at + 1];
         const qsizetype valueStart = at + 2;
-        const qsizetype valueEnd = m_buffer.indexOf(quote, valueStart);
-        if (valueEnd < 0 || valueEnd >= end)
-            giveUp(); // Also a ">" within the value.
-        const QByteArrayView value = QByteArrayView(m_buffer).sliced(valueStart, valueEnd - valueStart);
-        for (const char byte : value) {
+        qsizetype valueEnd = valueStart;
+        for (; valueEnd < end && bytes[valueEnd] != quote; ++valueEnd) {
             // Entities, and white space that XML would turn into blanks.
+            const char byte = bytes[valueEnd];
             if (byte == '&' || byte == '<' || byte < ' ' || byte > '~')
                 giveUp();
         }
+        if (valueEnd == end)
+            giveUp(); // Also a ">" within the value.
+        const QByteArrayView value(bytes + valueStart, valueEnd - valueStart);
         at = valueEnd + 1;
         if (name == "xmlns")
             continue;
@@ -214,7 +262,7 @@ XmlScanner::Token XmlScanner::startTag()
         if (std::ranges::count(m_attributes, attribute.name, &Attribute::name) > 1)
             giveUp();
     }
-    m_closesItself = m_buffer[end - 1] == '/' && at + 1 == end;
+    m_closesItself = bytes[end - 1] == '/' && at + 1 == end;
     m_cursor = end + 1;
     if (++m_depth > greatestDepth)
         giveUp();
@@ -234,7 +282,7 @@ XmlScanner::Token XmlScanner::endTag()
         giveUp();
     qsizetype at = m_cursor + 2;
     m_name = nameAt(at);
-    while (at < end && isSpace(m_buffer[at]))
+    while (at < end && isSpace(m_buffer.constData()[at]))
         ++at;
     const std::size_t start = m_nameStarts.back();
     if (at != end || std::string_view(m_openNames).substr(start) != std::string_view(m_name.data(), m_name.size()))
@@ -253,26 +301,109 @@ void XmlScanner::leave()
     --m_depth;
 }
 
+namespace {
+
+/// The character of the UTF-8 sequence at `at`, which moves past it; nothing for a sequence that is malformed, or for a
+/// character that XML forbids, which the general reader judges.
+std::optional<char32_t> utf8At(QByteArrayView text, qsizetype& at)
+{
+    const auto byte = [&](qsizetype offset) { return quint8(text[at + offset]); };
+    const auto isContinuation = [&](qsizetype offset) {
+        return at + offset < text.size() && (byte(offset) & 0xC0) == 0x80;
+    };
+    const quint8 lead = byte(0);
+    char32_t code = 0;
+    int length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        code = lead & 0x1F;
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        code = lead & 0x0F;
+        length = 3;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        code = lead & 0x07;
+        length = 4;
+    } else {
+        return std::nullopt;
+    }
+    for (int offset = 1; offset < length; ++offset) {
+        if (!isContinuation(offset))
+            return std::nullopt;
+        code = code << 6 | (byte(offset) & 0x3F);
+    }
+    constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < shortest[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000) || code == 0xFFFE
+        || code == 0xFFFF)
+        return std::nullopt;
+    at += length;
+    return code;
+}
+
+char16_t* put(char32_t code, char16_t* out)
+{
+    if (code < 0x10000) {
+        *out++ = char16_t(code);
+    } else {
+        *out++ = QChar::highSurrogate(code);
+        *out++ = QChar::lowSurrogate(code);
+    }
+    return out;
+}
+
+/// Plain text: printable ASCII, tabs and line feeds.
+bool isPlain(char byte)
+{
+    return (byte >= ' ' && byte <= '~' && byte != '&' && byte != ']') || byte == '\t' || byte == '\n';
+}
+
+} // namespace
+
+void XmlScanner::check(QByteArrayView text)
+{
+    if (std::ranges::all_of(text, isPlain))
+        return;
+    m_checked.resize(0);
+    decode(text, m_checked);
+}
+
 void XmlScanner::decode(QByteArrayView text, QString& into) const
 {
     static constexpr std::pair<QByteArrayView, char16_t> named[] = {
         {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
-    if (text.contains("]]>"))
-        giveUp();
-    into.reserve(into.size() + text.size());
+    // No character takes more UTF-16 units than it takes bytes of UTF-8.
+    const qsizetype start = into.size();
+    into.resize(start + text.size());
+    char16_t* const begin = reinterpret_cast<char16_t*>(into.data()) + start;
+    char16_t* out = begin;
     for (qsizetype at = 0; at < text.size();) {
+        // A run of plain bytes is widened at once.
+        const qsizetype runStart = at;
+        while (at < text.size() && isPlain(text[at]))
+            ++at;
+        out = std::copy(text.data() + runStart, text.data() + at, out);
+        if (at == text.size())
+            break;
         const char byte = text[at];
-        if ((byte < ' ' && byte != '\t' && byte != '\n') || byte > '~')
-            giveUp(); // A line end that XML would change, a character that it forbids, or one beyond ASCII.
-        if (byte != '&') {
-            into += QLatin1Char(byte);
+        if (byte == ']') {
+            if (text.sliced(at).startsWith("]]>"))
+                giveUp();
+            *out++ = u']';
             ++at;
             continue;
         }
+        if (quint8(byte) >= 0x80) {
+            const std::optional<char32_t> code = utf8At(text, at);
+            if (!code)
+                giveUp();
+            out = put(*code, out);
+            continue;
+        }
+        if (byte != '&')
+            giveUp(); // A line end that XML would change, or a character that it forbids.
         const QByteArrayView rest = text.sliced(at + 1);
         const auto entity = std::ranges::find_if(named, [&](const auto& pair) { return rest.startsWith(pair.first); });
         if (entity != std::end(named)) {
-            into += QChar(entity->second);
+            *out++ = entity->second;
             at += 1 + entity->first.size();
             continue;
         }
@@ -287,13 +418,14 @@ void XmlScanner::decode(QByteArrayView text, QString& into) const
         };
         bool ok = digits.size() <= 6 && std::ranges::all_of(digits, isDigit);
         const uint code = ok ? digits.toByteArray().toUInt(&ok, hex ? 16 : 10) : 0;
-        // Only what XML allows, and what needs no surrogates: the rest the general reader judges.
-        if (!ok || code == 0 || code > 0xFFFD || (code < ' ' && code != '\t' && code != '\n' && code != '\r')
-            || (code >= 0xD800 && code < 0xE000))
+        // Only what XML allows: the rest the general reader judges.
+        if (!ok || code == 0 || code > 0x10FFFF || code == 0xFFFE || code == 0xFFFF
+            || (code < ' ' && code != '\t' && code != '\n' && code != '\r') || (code >= 0xD800 && code < 0xE000))
             giveUp();
-        into += QChar(char16_t(code));
+        out = put(code, out);
         at += 1 + semicolon + 1;
     }
+    into.truncate(start + (out - begin));
 }
 
 } // namespace velmark::workbook

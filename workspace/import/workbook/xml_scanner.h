@@ -11,8 +11,9 @@
 namespace velmark::workbook {
 
 /// Walks XML of the plain kind that spreadsheet programs write for a worksheet, many times faster than a general
-/// parser: UTF-8 in ASCII alone, no comments, CDATA sections or other entities than the five and numbered
-/// characters. On anything else it throws GiveUp, and the general reader has to read the part instead.
+/// parser: UTF-8 with names and attribute values in ASCII, no comments, CDATA sections or other entities than the
+/// five and numbered characters. On anything else it throws GiveUp, and the general reader has to read the part
+/// instead.
 class XmlScanner
 {
 public:
@@ -29,8 +30,11 @@ public:
     {
         const int depth = m_depth;
         while (m_depth >= depth) {
-            if (next() == Token::Start && m_depth == depth + 1)
+            const Token token = next();
+            if (token == Token::Start && m_depth == depth + 1)
                 visit();
+            else if (token == Token::Text)
+                check(m_text);
         }
     }
 
@@ -69,6 +73,9 @@ private:
     Token startTag();
     Token endTag();
     void readDeclaration();
+    /// Reads the text and the end of an element that holds nothing else, in one step. False, having read nothing,
+    /// when the element holds more.
+    bool readTextAndEnd(QString& text);
     QByteArrayView nameAt(qsizetype& at);
     /// Throws GiveUp for an undeclared prefix.
     QByteArrayView localName(QByteArrayView name, bool isAttribute) const;
@@ -78,6 +85,8 @@ private:
     /// The position of `byte` at or after the cursor, reading on as need be; -1 at the end of the part.
     qsizetype find(char byte);
     void decode(QByteArrayView text, QString& into) const;
+    /// Gives up on text that is skipped, where the general reader would refuse it.
+    void check(QByteArrayView text);
 
     Member m_member;
     QByteArray m_buffer;
@@ -95,6 +104,7 @@ private:
     std::vector<std::size_t> m_nameStarts;
     /// The declared prefixes, with the depth of the element that declared each.
     std::vector<std::pair<std::string, int>> m_prefixes;
+    QString m_checked;
     int m_depth = 0;
 };
 

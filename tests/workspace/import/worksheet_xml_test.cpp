@@ -1,0 +1,222 @@
+#include "workspace/import/workbook/container.h"
+#include "workspace/import/workbook/sheet_builder.h"
+#include "workspace/import/workbook/workbook.h"
+#include "workspace/import/workbook/xlsx_reader.h"
+
+#include "platform/system/error.h"
+#include "tests/support/printing.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include <zlib.h>
+
+namespace velmark::test {
+namespace {
+
+using namespace workbook;
+
+/// An archive that stores its members as they are.
+QByteArray storedZip(const QList<std::pair<QByteArray, QByteArray>>& members)
+{
+    QByteArray archive;
+    QByteArray directory;
+    QDataStream body(&archive, QIODevice::WriteOnly);
+    QDataStream listing(&directory, QIODevice::WriteOnly);
+    body.setByteOrder(QDataStream::LittleEndian);
+    listing.setByteOrder(QDataStream::LittleEndian);
+    for (const auto& [name, content] : members) {
+        const auto checksum = quint32(crc32(0, reinterpret_cast<const Bytef*>(content.data()), uInt(content.size())));
+        const auto describe = [&](QDataStream& out) {
+            out << quint16(20) << quint16(0) << quint16(0) << quint32(0) << checksum << quint32(content.size())
+                << quint32(content.size()) << quint16(name.size()) << quint16(0);
+        };
+        listing << quint32(0x02014b50) << quint16(20);
+        describe(listing);
+        listing << quint16(0) << quint16(0) << quint16(0) << quint32(0) << quint32(archive.size());
+        listing.writeRawData(name.data(), int(name.size()));
+        body << quint32(0x04034b50);
+        describe(body);
+        body.writeRawData(name.data(), int(name.size()));
+        body.writeRawData(content.data(), int(content.size()));
+    }
+    const auto count = quint16(members.size());
+    listing << quint32(0x06054b50) << quint32(0) << count << count << quint32(directory.size())
+            << quint32(archive.size()) << quint16(0);
+    return archive + directory;
+}
+
+QByteArray relationships(const QList<std::pair<QByteArray, QByteArray>>& links)
+{
+    QByteArray list = "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>";
+    for (int id = 0; id < links.size(); ++id) {
+        list += "<Relationship Id='rId" + QByteArray::number(id + 1)
+                + "' Type='http://schemas.openxmlformats.org/officeDocument/2006/relationships/" + links[id].first
+                + "' Target='" + links[id].second + "'/>";
+    }
+    return list + "</Relationships>";
+}
+
+/// A workbook around one worksheet, whose styles make style 1 a date and style 2 a six-digit code.
+QByteArray workbookWith(const QByteArray& sheet)
+{
+    const QByteArray space = " xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'";
+    return storedZip({
+        {"_rels/.rels", relationships({{"officeDocument", "xl/workbook.xml"}})},
+        {"xl/_rels/workbook.xml.rels", relationships({{"worksheet", "worksheets/sheet1.xml"},
+                                                      {"styles", "styles.xml"},
+                                                      {"sharedStrings", "sharedStrings.xml"}})},
+        {"xl/workbook.xml", "<workbook" + space
+                                + " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+                                + "<sheets><sheet name='One' sheetId='1' r:id='rId1'/></sheets></workbook>"},
+        {"xl/styles.xml", "<styleSheet" + space
+                              + "><numFmts count='1'><numFmt numFmtId='164' formatCode='000000'/></numFmts><cellXfs>"
+                                "<xf numFmtId='0'/><xf numFmtId='14'/><xf numFmtId='164'/></cellXfs></styleSheet>"},
+        {"xl/sharedStrings.xml",
+         "<sst" + space + "><si><t>shared</t></si><si><r><t>Crème </t></r><r><t>brûlée</t></r></si></sst>"},
+        {"xl/worksheets/sheet1.xml", sheet},
+    });
+}
+
+/// Every cell with all that it holds, or the failure.
+QStringList cellsOf(const QByteArray& sheet, SheetXml wanted, SheetXml& used)
+{
+    try {
+        SheetBuilder builder(defaultMemoryLimit);
+        used = readXlsx(Container(workbookWith(sheet)), builder, wanted);
+        const Sheet sheet = builder.finish();
+        QStringList cells;
+        for (const Cell& cell : sheet.cells()) {
+            cells << QString("%1,%2 %3%4/%5 %6")
+                         .arg(cell.row)
+                         .arg(cell.column)
+                         .arg(int(cell.type))
+                         .arg(cell.isFormulaResult ? "f" : "")
+                         .arg(cell.minimumDigits)
+                         .arg(sheet.text(cell));
+        }
+        return cells;
+    } catch (const Error& failure) {
+        used = wanted;
+        return {"refused: " + failure.message()};
+    }
+}
+
+QByteArray worksheet(const QByteArray& sheetData)
+{
+    return "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n"
+           "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><sheetData>"
+           + sheetData + "</sheetData></worksheet>";
+}
+
+TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
+{
+    const QByteArray scanned[] = {
+        // Texts: plain, inline, rich, with hints, formula results, escapes, entities and numbered characters.
+        "<row r='1'><c r='A1' t='s'><v>0</v></c><c r='B1' t='s'><v>1</v></c>"
+        "<c r='C1' t='inlineStr'><is><t>inline</t></is></c>"
+        "<c r='D1' t='inlineStr'><is><r><rPr><b/></rPr><t>bold</t></r><r><t xml:space='preserve'> and plain </t></r>"
+        "<rPh sb='0' eb='1'><t>hint</t></rPh></is></c>"
+        "<c r='E1' t='str'><f>A1&amp;\"x\"</f><v>sharedx</v></c>"
+        "<c r='F1' t='inlineStr'><is><t>a_x000D_b_x0041_ &amp;&lt;&gt;&quot;&apos; "
+        "&#65;&#x42;&#x1F600;&#133;</t></is></c>"
+        "<c r='G1' t='inlineStr'><is><t>tab\tline\nend</t></is></c><c r='H1' t='inlineStr'><is><t>[a]] b]</t></is></c>"
+        "</row>",
+        // Beyond ASCII, in every length of UTF-8, in inline texts and formula results.
+        "<row><c t='inlineStr'><is><t>Café Crème brûlée Ærø</t></is></c><c t='inlineStr'><is><t>Чай 日本 "
+        "﷐</t></is></c>"
+        "<c t='str'><f>B1</f><v>😀 Straße \xC2\x85</v></c></row>",
+        // Numbers, booleans, errors, dates and styles.
+        "<row r='2'><c r='A2'><v>42</v></c><c r='B2'><v>-19.99</v></c><c r='C2'><v>1.</v></c><c r='D2'><v>.5</v></c>"
+        "<c r='E2'><v>1E+05</v></c><c r='F2'><v>-0</v></c><c r='G2'><v>4006381333931</v></c>"
+        "<c r='H2'><v>0.1</v></c><c r='I2'><v> 7 </v></c><c r='J2'><v>+3</v></c><c r='K2'><v>1e-400</v></c></row>"
+        "<row r='3'><c r='A3' t='b'><v>1</v></c><c r='B3' t='b'><v>0</v></c><c r='C3' t='e'><v>#DIV/0!</v></c>"
+        "<c r='D3' s='1'><v>45382</v></c><c r='E3' s='1'><v>45382.75</v></c><c r='F3' s='2'><v>1234</v></c>"
+        "<c r='G3' t='d'><v>2024-03-31T02:30:15</v></c><c r='H3' s='1'><f>TODAY()</f><v>45000</v></c>"
+        "<c r='I3'><f>1/0</f></c><c r='J3' t='n' s=' 1'><v>2</v></c><c r='K3' s='x'><v>3</v></c></row>",
+        // Gaps: rows and cells without references follow the ones before, empty cells take no place.
+        "<row r='5'><c r='C5'><v>1</v></c><c><v>2</v></c><c r='F5'/><c><v>3</v></c></row>"
+        "<row><c><v>4</v></c></row><row r='9' spans='1:2'><c r='B9'><v></v></c><c r='AB9'><v>5</v></c></row>"
+        "<row r='1048576'><c r='XFD1048576'><v>6</v></c></row>",
+        // Namespaces, prefixes, white space between elements and quotes of both kinds.
+        "<row r=\"1\" xmlns:x='urn:x' x:custom='1'>\n  <c r=\"A1\" t=\"inlineStr\" >\n    <is><t>spaced</t></is>\n"
+        "  </c>\n  <c r='B1'><x:extra>ignored</x:extra><v>1</v></c>\n</row>",
+        // Damage that both must refuse.
+        "<row><c t='s'><v>9</v></c></row>",
+        "<row><c><v>1e400</v></c></row>",
+        "<row><c><v>12abc</v></c></row>",
+        "<row r='0'><c><v>1</v></c></row>",
+    };
+    const QByteArray parsedOnly[] = {
+        "<row><c t='inlineStr'><is><t><![CDATA[a<b]]></t></is></c></row>",
+        "<row><!-- a comment --><c><v>1</v></c></row>",
+        "<row><c t='inlineStr'><is><t>a]]>b</t></is></c></row>",
+        "<row><c t='inlineStr'><is><t>line\r\nend</t></is></c></row>",
+        "<row><c t='inlineStr'><is><t>\x7F</t></is></c></row>",
+        "<row><c t='inlineStr'><is><t>&#xFFFE;</t></is></c></row>",
+        "<row><c t='inlineStr'><is><t>\xEF\xBF\xBE</t></is></c></row>",
+        "<row><c t='inlineStr'><is><t>Caf\xE9</t></is></c></row>",      // Latin-1, not UTF-8
+        "<row><c t='inlineStr'><is><t>\xED\xA0\x80</t></is></c></row>", // a surrogate
+        "<row><c t='inlineStr'><is><t>\xC0\xAF</t></is></c></row>",     // an overlong form
+        "<row><c t='inlineStr'><is><t>\xE6\x97</t></is></c></row>",     // cut short
+        "<row><c r='A1' t='inlineStr' x='Caf\xC3\xA9'><is><t>1</t></is></c></row>",
+        "<row><c><v>1</v></c><c><v>2</v></row>",
+        // Skipped text is judged too.
+        "<row><c><v>1</v></c>\xFF</row>",
+        "<row><c><v>1</v><x>a &bogus; b</x></c></row>",
+    };
+    const auto compare = [](const QByteArray& sheet, SheetXml expected) {
+        SCOPED_TRACE(sheet.toStdString());
+        SheetXml used = SheetXml::Parse;
+        const QStringList parsed = cellsOf(sheet, SheetXml::Parse, used);
+        const QStringList scanned = cellsOf(sheet, SheetXml::Scan, used);
+        EXPECT_EQ(scanned, parsed);
+        if (!parsed.first().startsWith("refused")) {
+            EXPECT_EQ(used, expected);
+        }
+    };
+    for (const QByteArray& sheetData : scanned)
+        compare(worksheet(sheetData), SheetXml::Scan);
+    for (const QByteArray& sheetData : parsedOnly)
+        compare(worksheet(sheetData), SheetXml::Parse);
+    compare("\xEF\xBB\xBF" + worksheet("<row><c><v>1</v></c></row>"), SheetXml::Parse);
+    compare(worksheet("<row><c><v>1</v></c></row>").replace("UTF-8", "ISO-8859-1"), SheetXml::Parse);
+}
+
+TEST(WorksheetXml, NumbersAreReadAsQtReadsThem)
+{
+    for (const QString number : {"42",
+                                 "-19.99",
+                                 "1.",
+                                 ".5",
+                                 "-.5",
+                                 "1E+05",
+                                 "2e-3",
+                                 "-0",
+                                 "007",
+                                 "0.1",
+                                 "4.9e-324",
+                                 "1.7976931348623157e308",
+                                 "123456789012345678901234567890",
+                                 " 7 ",
+                                 "+3",
+                                 "1e400",
+                                 "1e-400",
+                                 "1.5e",
+                                 "-",
+                                 "12abc",
+                                 "0x10"}) {
+        SCOPED_TRACE(number.toStdString());
+        bool ok = false;
+        const double expected = number.toDouble(&ok);
+        SheetXml used = SheetXml::Parse;
+        const QStringList cells =
+            cellsOf(worksheet("<row><c><v>" + number.toUtf8() + "</v></c></row>"), SheetXml::Scan, used);
+        const Sheet read({Cell{.type = Cell::Type::Number, .number = expected}}, {});
+        EXPECT_EQ(cells,
+                  QStringList(ok ? "0,0 1/0 " + read.text(0, 0) : "refused: The workbook is damaged or incomplete."));
+    }
+}
+
+} // namespace
+} // namespace velmark::test
