@@ -268,7 +268,7 @@ QString TfrmExtendedItemEditor::getDestCopyFilename(const QString& sourceFile, T
 
 void TfrmExtendedItemEditor::refreshPicturePath()
 {
-    m_pictureDirectory = GetPOSPictureDirectory(m_host.editionCode(), m_trace);
+    m_pictureDirectory = GetPOSPictureDirectory(m_host.editionCode(), m_host.pictureStore().directory, m_trace);
     m_trace("PicturePathType: " + QString::number(int(m_pictureDirectory.type)));
     showPicturePath();
     m_handler->SetPOSPictureDirectory(m_pictureDirectory.path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/VEL_constants.h"
+#include "pictures/picture_store.h"
 
 class QAction;
 class QMenu;
@@ -34,6 +35,7 @@ public:
 
     virtual TBriskSyncDAOBase& DAO() = 0;
     virtual QString editionCode() const = 0;
+    virtual PictureStore pictureStore() const = 0;
     virtual ItemFields itemFields() const = 0;
     /// A configuration property's value; empty when there is none of that name.
     virtual QString tableProperty(const QString& name) const = 0;

@@ -107,19 +107,22 @@ PictureDirectory retailProDirectory(const TDebugProc& trace)
     return {};
 }
 
-PictureDirectory discover(const QString& editionCode, const TDebugProc& trace)
+PictureDirectory discover(const QString& editionCode, PictureDirectorySource source, const TDebugProc& trace)
 {
     if (const auto path = configuredPath(RegistryRoot::CurrentUser, customValueName(editionCode), trace))
         return {*path, pathCustom};
-    if (editionCode == "POS" || editionCode.startsWith("RMS"))
+    switch (source) {
+    case PictureDirectorySource::Rms:
         return rmsDirectory(editionCode, trace);
-    if (editionCode.startsWith("RMH"))
+    case PictureDirectorySource::RetailHero:
         return retailHeroDirectory(trace);
-    if (editionCode.startsWith("REPRO"))
+    case PictureDirectorySource::RetailPro:
         return retailProDirectory(trace);
-    if (QStringList{"LSNAV", "MSNAV", "POSV3", "LSONE"}.contains(editionCode)) {
+    case PictureDirectorySource::NotApplicable:
         trace("NOTICE: No image path required for " + editionCode);
         return {{}, pathNotApplicable};
+    case PictureDirectorySource::Unknown:
+        break;
     }
     trace("WARNING: Don't know how to obtain picture path for " + editionCode + " edition");
     return {};
@@ -140,10 +143,11 @@ void createWhenMissing(const QString& path, const TDebugProc& trace)
 
 } // namespace
 
-PictureDirectory GetPOSPictureDirectory(const QString& editionCode, const TDebugProc& trace)
+PictureDirectory GetPOSPictureDirectory(const QString& editionCode, PictureDirectorySource source,
+                                        const TDebugProc& trace)
 {
     trace("-- OBTAINING PICTURE PATH ---");
-    PictureDirectory directory = discover(editionCode, trace);
+    PictureDirectory directory = discover(editionCode, source, trace);
     if (directory.path.isEmpty()) {
         trace("Could not determine POS path for " + editionCode + " Edition!! Falling back to 'my pictures'");
         QDir().mkpath(folders::pictures()); // Not every desktop makes this folder itself.

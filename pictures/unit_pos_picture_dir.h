@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/VEL_constants.h"
+#include "pictures/picture_store.h"
 
 #include <optional>
 
@@ -24,7 +25,9 @@ struct PictureDirectory
 };
 
 /// Finds the directory, falling back on one under the user's pictures, and tries to create it when it is missing.
-PictureDirectory GetPOSPictureDirectory(const QString& editionCode, const TDebugProc& trace);
+/// The edition code names the registry values of the user's and the machine's own choice.
+PictureDirectory GetPOSPictureDirectory(const QString& editionCode, PictureDirectorySource source,
+                                        const TDebugProc& trace);
 
 /// The picture directory that a Retail Hero configuration file names. Throws when the file is not well-formed.
 std::optional<QString> ReadRMHPicturePath(const QString& fileName);

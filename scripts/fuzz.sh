@@ -21,7 +21,8 @@ fuzz() {
     if "build-fuzz/tests/fuzz/${name}_fuzzer" "${options[@]}" "build-fuzz/corpus/$name" &>"$log"; then
         echo "$name: $(grep '^Done' "$log")"
     else
-        echo "$name: FAILED, see $log"
+        echo "$name: FAILED; the end of $log:"
+        tail -n 40 "$log"
         return 1
     fi
 }

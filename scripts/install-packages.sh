@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are still missing: those that build and run the program and,
-# with --test, those that the tests need as well; with --clang, those for the fuzzers and clang-tidy.
+# Usage: install-packages.sh [--test] [--clang] [--windows]
+# Installs the Debian packages that are still missing: those that build and run the program and, with --test, those
+# that the tests need as well; with --clang, those for the fuzzers and clang-tidy; with --windows, the MinGW-w64
+# compiler of scripts/check-windows.sh.
 set -euo pipefail
 
 packages=(
@@ -10,16 +12,24 @@ packages=(
     libgtest-dev libgmock-dev
     python3 openssl
 )
-if [[ ${1:-} == --test ]]; then
-    packages+=(
-        git clang-format
-        mariadb-server-core mariadb-client-core odbc-mariadb tdsodbc odbcinst
-        sqlfluff
-        xvfb xauth xdotool
-    )
-elif [[ ${1:-} == --clang ]]; then
-    packages+=(clang clang-tidy libclang-rt-dev llvm)
-fi
+for option in "$@"; do
+    case $option in
+    --test)
+        packages+=(
+            git clang-format
+            mariadb-server-core mariadb-client-core odbc-mariadb tdsodbc odbcinst
+            sqlfluff
+            xvfb xauth xdotool
+        )
+        ;;
+    --clang) packages+=(clang clang-tidy libclang-rt-dev llvm) ;;
+    --windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
+    *)
+        echo "Unknown option: $option" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -6,11 +6,6 @@
 
 namespace velmark::sql {
 
-QString enclosed(const QString& text, QChar open, QChar close)
-{
-    return open + QString(text).replace(close, QString(2, close)) + close;
-}
-
 bool isPlainIdentifier(const QString& name)
 {
     static const QRegularExpression plain(QRegularExpression::anchoredPattern("[A-Za-z_][A-Za-z0-9_]*"));

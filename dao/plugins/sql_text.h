@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/sql_quoting.h"
+
 #include <QStringList>
 
 #include <initializer_list>
@@ -7,8 +9,6 @@
 /// Pieces of SQL text that read the same in every dialect.
 namespace velmark::sql {
 
-/// The text between the two characters, with the closing one doubled inside.
-QString enclosed(const QString& text, QChar open, QChar close);
 /// ASCII letters, digits and underscores, not led by a digit: such a name needs no quotes.
 bool isPlainIdentifier(const QString& name);
 /// The text as a number literal. Throws an Error unless it is a whole number.

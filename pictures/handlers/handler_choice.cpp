@@ -13,8 +13,6 @@ namespace velmark {
 
 namespace {
 
-using Factory = std::unique_ptr<TimgHandlerBase> (*)(ItemEditorHost&, TGetDestCopyFilenameProc);
-
 template <typename Handler>
 std::unique_ptr<TimgHandlerBase> create(ItemEditorHost& host, TGetDestCopyFilenameProc getDestCopyFilename)
 {
@@ -26,13 +24,26 @@ std::unique_ptr<TimgHandlerBase> create(ItemEditorHost& host, TGetDestCopyFilena
 std::unique_ptr<TimgHandlerBase> createPictureHandler(ItemEditorHost& host,
                                                       TGetDestCopyFilenameProc getDestCopyFilename)
 {
-    static const QMap<QString, Factory> factories{
-        {"PACRE", create<TimgHandlerCRE>},      {"LSONE", create<TimgHandlerLSONE>},
-        {"MSNAV", create<TimghandlerNAVISION>}, {"SYSFI", create<TimghandlerSYSFI>},
-        {"UNIFY", create<TimgHandlerUNIFY>},    {"QBPOS", create<TimghandlerQBPOS>},
-        {"POSV3", create<TimgHandlerPOS2009>},
-    };
-    return factories.value(host.editionCode(), create<TimgHandlerRMS>)(host, std::move(getDestCopyFilename));
+    using enum PictureHandlerKind;
+    switch (host.pictureStore().handler) {
+    case Cre:
+        return create<TimgHandlerCRE>(host, std::move(getDestCopyFilename));
+    case LsOne:
+        return create<TimgHandlerLSONE>(host, std::move(getDestCopyFilename));
+    case Navision:
+        return create<TimghandlerNAVISION>(host, std::move(getDestCopyFilename));
+    case SystemFive:
+        return create<TimghandlerSYSFI>(host, std::move(getDestCopyFilename));
+    case Unify:
+        return create<TimgHandlerUNIFY>(host, std::move(getDestCopyFilename));
+    case QuickBooks:
+        return create<TimghandlerQBPOS>(host, std::move(getDestCopyFilename));
+    case Pos2009:
+        return create<TimgHandlerPOS2009>(host, std::move(getDestCopyFilename));
+    case Rms:
+        break;
+    }
+    return create<TimgHandlerRMS>(host, std::move(getDestCopyFilename));
 }
 
 } // namespace velmark

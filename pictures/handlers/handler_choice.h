@@ -6,7 +6,7 @@
 
 namespace velmark {
 
-/// The picture handler for the host's edition.
+/// The picture handler that the host's picture store names.
 std::unique_ptr<TimgHandlerBase> createPictureHandler(ItemEditorHost& host,
                                                       TGetDestCopyFilenameProc getDestCopyFilename);
 

@@ -2,6 +2,7 @@
 
 #include "platform/data/field_def.h"
 #include "platform/data/row_store.h"
+#include "platform/data/sql_quoting.h"
 
 #include <QStringList>
 
@@ -41,10 +42,7 @@ struct Dialect
     QString rollbackToSavepoint = "ROLLBACK TO SAVEPOINT %1";
     QString releaseSavepoint = "RELEASE SAVEPOINT %1";
 
-    QString quoted(const QString& name) const
-    {
-        return openQuote + QString(name).replace(closeQuote, QString(2, closeQuote)) + closeQuote;
-    }
+    QString quoted(const QString& name) const { return sql::enclosed(name, openQuote, closeQuote); }
 };
 
 /// What a connection had seen of the database when it read a result: two marks that are equal mean that the rows it

@@ -23,6 +23,20 @@ void setBold(QWidget& widget, bool bold)
     widget.setFont(font);
 }
 
+QWidget* panel(std::initializer_list<QWidget*> widgets, QBoxLayout::Direction direction)
+{
+    auto* panel = new QWidget;
+    auto* layout = new QBoxLayout(direction, panel);
+    layout->setContentsMargins({});
+    for (QWidget* widget : widgets) {
+        if (widget)
+            layout->addWidget(widget);
+        else
+            layout->addStretch();
+    }
+    return panel;
+}
+
 QLabel* addCaptioned(QBoxLayout& layout, const QString& caption, QWidget* field)
 {
     auto* label = new QLabel(caption);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 
 #include <functional>
-
-class QBoxLayout;
+#include <initializer_list>
 
 // What dialogs are put together from. Nothing here has a parent until a layout takes it, so that it gets its place in
 // the tab order there.
@@ -24,6 +24,8 @@ Widget* named(const char* name, Arguments&&... arguments)
 /// Plain text that wraps.
 QLabel* paragraph(const QString& text, const char* name = "");
 void setBold(QWidget& widget, bool bold = true);
+/// Stacks the widgets without margins; a null one stands for empty space.
+QWidget* panel(std::initializer_list<QWidget*> widgets, QBoxLayout::Direction direction = QBoxLayout::TopToBottom);
 /// Adds the caption, then the field that its mnemonic leads to.
 QLabel* addCaptioned(QBoxLayout& layout, const QString& caption, QWidget* field);
 

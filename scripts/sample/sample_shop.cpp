@@ -220,7 +220,7 @@ void install(const QString& databasePath, const QStringList& shownColumns)
                                                   {{"EditionCode", editionCode}, {"InstanceName", instanceName}});
     TBriskDBConnection connection;
     TBriskDBWizard keeper(connection, nullptr);
-    keeper.setAppname(editionRules::connectionName(editionCode, instanceName));
+    keeper.setAppname(editionRules::connectionName(editionTraits(editionCode), instanceName));
     keeper.SaveConnectionString(connectionString(databasePath));
 
     UserSettings settings(editionCode);

@@ -27,7 +27,11 @@ protected:
         pictureFile("pictures/tools/chisel.png", Qt::green);
     }
 
-    void open(const QString& columns = "*") { openPanel("RMSSO", "SELECT " + columns + " FROM Item ORDER BY ID"); }
+    void open(const QString& columns = "*")
+    {
+        openPanel("RMSSO", {PictureHandlerKind::Rms, PictureDirectorySource::Rms},
+                  "SELECT " + columns + " FROM Item ORDER BY ID");
+    }
     bool isShown(const QString& name) const { return child(*panel, name).isVisible(); }
 
     QStringList committed(const QString& column)
@@ -167,6 +171,7 @@ TEST_F(ItemEditor, NoPictureIsCopiedWhileTheDirectoryIsUnknown)
 {
     open();
     edition = "RMH";
+    store.directory = PictureDirectorySource::RetailHero;
     const QString configuration = folders::commonApplicationData() + "/RetailHero/RMHPOS.config";
     QDir().mkpath(QFileInfo(configuration).path());
     files::write(configuration, "<configuration");
@@ -277,6 +282,7 @@ TEST_F(ItemEditor, TheDirectoryMenuSwitchesWherePicturesAreRead)
     EXPECT_EQ(shownPicture(), "blue");
 
     edition = "LSNAV";
+    store.directory = PictureDirectorySource::NotApplicable;
     Reload();
     EXPECT_FALSE(menu.menu.menuAction()->isVisible());
 }

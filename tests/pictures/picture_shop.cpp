@@ -33,9 +33,10 @@ void PictureShop::Reload()
     panel->setDataset(items);
 }
 
-void PictureShop::openPanel(const QString& editionCode, const QString& itemQuery)
+void PictureShop::openPanel(const QString& editionCode, PictureStore pictures, const QString& itemQuery)
 {
     edition = editionCode;
+    store = pictures;
     setCustomPictureDirectory(edition, pictureDirectory());
     m_dao.reconfigure(connection);
     items.setCommandText(itemQuery);

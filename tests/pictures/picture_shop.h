@@ -26,6 +26,7 @@ public:
 
     TBriskSyncDAOBase& DAO() override { return m_dao; }
     QString editionCode() const override { return edition; }
+    PictureStore pictureStore() const override { return store; }
     ItemFields itemFields() const override { return fields; }
     QString tableProperty(const QString& name) const override { return properties.value(name); }
     ImageNamingConvention imageNamingConvention() const override { return naming; }
@@ -40,8 +41,8 @@ public:
     PictureDirectoryMenu pictureDirectoryMenu() override { return {m_directoryMenu, m_autoDetect, m_customPath}; }
 
 protected:
-    /// Loads the items and shows the panel of that edition.
-    void openPanel(const QString& editionCode, const QString& itemQuery);
+    /// Loads the items and shows the panel of that edition, which keeps its pictures in that store.
+    void openPanel(const QString& editionCode, PictureStore pictures, const QString& itemQuery);
     QString pictureDirectory() const { return sandbox.path("pictures") + '/'; }
     /// Writes a picture of one colour into the sandbox, in the format of its extension, and returns its path.
     QString pictureFile(const QString& name, const QColor& colour) const;
@@ -69,6 +70,7 @@ protected:
     DataSet items{connection};
 
     QString edition;
+    PictureStore store{.directory = PictureDirectorySource::Rms};
     ItemFields fields{.primaryKey = "ID", .sku = "Code", .description = "Description"};
     QMap<QString, QString> properties;
     ImageNamingConvention naming = ImageNamingConvention::ItemDescription;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/edition/app_config.h"
+#include "workspace/edition/edition_traits.h"
 
 #include <QDomDocument>
 #include <QHash>
@@ -24,6 +25,8 @@ public:
     void LoadEditionConfig(const QString& editionCode);
 
     const TAPPConfig& config() const { return m_config; }
+    /// What the edition code decides, looked up when the edition is selected.
+    const EditionTraits& traits() const { return m_traits; }
     QDomDocument VELXML() const { return m_document; }
     /// The root of the edition's chain of inheritance: it holds the navigation, commands, titles and column tables.
     QDomElement eleEdition() const { return m_edition; }
@@ -44,7 +47,7 @@ public:
     QString FieldNameToCaption(const QString& fieldName, const QString& defaultCaption = {}) const;
     /// Throws when the edition has no such definition.
     TNavFieldRecord LoadNavFieldConfig(NavLevel level, NavType type) const;
-    bool UseStringDataTypeForUnicode() const { return m_config.EditionCode.startsWith("RMS"); }
+    bool UseStringDataTypeForUnicode() const { return m_traits.unicodeAsString; }
 
     QString TransformFieldTokens(const QString& text, const QString& fields = {}, const QString& whereSql = {}) const;
     /// The edition's item query with further columns, each after ", ", and a WHERE clause, which may be empty.
@@ -66,6 +69,7 @@ private:
 
     QDomElement m_edition;
     TAPPConfig m_config;
+    EditionTraits m_traits;
     QList<ConfigurationProperty> m_properties;
     QStringList m_hiddenFields;
     QStringList m_unfilterableFields;

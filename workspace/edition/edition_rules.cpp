@@ -4,121 +4,62 @@ namespace velmark::editionRules {
 
 namespace {
 
-constexpr MenuState gone{.visible = false, .enabled = false};
-
-bool isRmsLike(const QString& code)
+MenuState stateOf(MenuRule rule, const Circumstances& now)
 {
-    return code.contains("RMS") || code.contains("RMH") || code == "DCS";
-}
-
-bool isGeneralStore(const QString& code)
-{
-    return code.contains("BLTGS") || code == "TGSHQ";
-}
-
-bool isNavision(const QString& code)
-{
-    return code == "MSNAV" || code == "LSNAV";
-}
-
-QStringList productFields(const QString& code)
-{
-    if (code == "UNIFY")
-        return {"ExtendedDescription", "SubDeptNumChanged", "DeptNumChanged"};
-    if (code.contains("REPRO"))
-        return {"ExtendedDescription", "PictureName"};
-    if (isNavision(code))
-        return {"ExtendedDescription", "Picture", "ItemID"};
-    if (code == "QBPOS")
-        return {"ListID", "ExtendedDescription"};
-    if (code == "PACRE")
-        return {"ExtendedDescription"};
-    if (code == "LSONE")
-        return {"EXTENDEDDESCRIPTION"};
+    switch (rule) {
+    case MenuRule::Shown:
+        break;
+    case MenuRule::Hidden:
+        return {.visible = false};
+    case MenuRule::Gone:
+        return {.visible = false, .enabled = false};
+    case MenuRule::EnabledForWeb:
+        return {.enabled = now.webNavigation};
+    case MenuRule::OnlyForWeb:
+        return {.visible = now.webNavigation, .enabled = now.webNavigation};
+    case MenuRule::ShownInDevelMode:
+        return {.visible = now.develMode};
+    case MenuRule::DisabledWithSidePanel:
+        return {.enabled = !now.sidePanel};
+    case MenuRule::GoneWithSidePanel:
+        return {.visible = !now.sidePanel, .enabled = !now.sidePanel};
+    }
     return {};
-}
-
-QStringList sidePanelFields(const QString& code, bool useNotes)
-{
-    QStringList fields;
-    if (code == "UNIFY" || code == "POSV3")
-        fields << "PhotoID";
-    else if (isRmsLike(code) || code == "LSNAV")
-        fields << "PictureName";
-
-    if (isGeneralStore(code) || code == "Ordorite")
-        fields << QStringList{"PictureName", "ExtendedDescription"};
-    else if (isRmsLike(code) || code == "POSV3")
-        fields << QStringList{useNotes ? "Notes" : "ExtendedDescription", "LastUpdated"};
-    return fields;
 }
 
 } // namespace
 
-Menus menus(const QString& code, const Circumstances& now)
+Menus menus(const EditionTraits& edition, const Circumstances& now)
 {
-    const MenuState enabledForWeb{.enabled = now.webNavigation};
-    const MenuState onlyForWeb{.visible = now.webNavigation, .enabled = now.webNavigation};
+    const EditionMenus& rules = edition.menus;
+    return {.imageNaming = stateOf(rules.imageNaming, now),
+            .pictureDirectory = stateOf(rules.pictureDirectory, now),
+            .descriptionField = stateOf(rules.descriptionField, now),
+            .useNotes = stateOf(rules.useNotes, now),
+            .itemAssignment = stateOf(rules.itemAssignment, now),
+            .structureManager = stateOf(rules.structureManager, now),
+            .generateReports = stateOf(rules.generateReports, now),
+            .spreadsheetImport = stateOf(rules.spreadsheetImport, now)};
+}
 
-    Menus state;
-    if (code == "UNIFY") {
-        state = {.imageNaming = gone, .useNotes = gone, .itemAssignment = gone, .structureManager = enabledForWeb};
-    } else if (code.contains("REPRO")) {
-        state = {.useNotes = gone};
-    } else if (isNavision(code)) {
-        state = {.useNotes = gone, .structureManager = enabledForWeb};
-    } else if (code == "SYSFI") {
-        state = {.imageNaming = gone,
-                 .pictureDirectory = gone,
-                 .descriptionField = gone,
-                 .useNotes = gone,
-                 .itemAssignment = onlyForWeb,
-                 .structureManager = enabledForWeb};
-    } else if (code == "QBPOS" || code == "PACRE" || code == "LSONE") {
-        state = {.useNotes = gone, .itemAssignment = onlyForWeb, .structureManager = onlyForWeb};
-        state.descriptionField.visible = code != "PACRE";
-        state.imageNaming.visible = code != "LSONE";
-    } else if (isGeneralStore(code) && now.sidePanel) {
-        state = {.descriptionField = {.enabled = false}, .itemAssignment = gone};
+QStringList extraFields(const EditionTraits& edition, const Circumstances& now)
+{
+    QStringList fields = edition.productFields;
+    if (now.sidePanel) {
+        for (const QString& field : edition.sidePanelFields)
+            fields << (field == "ExtendedDescription" && edition.notesMayDescribe && now.useNotes ? "Notes" : field);
     }
-
-    state.generateReports.visible = code.contains("RMS");
-    state.spreadsheetImport.visible =
-        isRmsLike(code) || isNavision(code) || code == "POSV3" || (now.develMode && code.contains("REPRO"));
-    return state;
+    return fields;
 }
 
-QStringList extraFields(const QString& code, const Circumstances& now)
+QString navigationItemKey(const EditionTraits& edition, const QString& primaryKey)
 {
-    return productFields(code) + (now.sidePanel ? sidePanelFields(code, now.useNotes) : QStringList());
+    return edition.navigationItemKey.isEmpty() ? primaryKey : edition.navigationItemKey;
 }
 
-bool hasNativeNavigation(const QString& code)
+QString connectionName(const EditionTraits& edition, const QString& instanceName)
 {
-    return code != "QBPOS";
-}
-
-QString navigationItemKey(const QString& code, const QString& primaryKey)
-{
-    return isNavision(code) ? "ItemID" : primaryKey;
-}
-
-bool hasBuiltInFilterFields(const QString& code)
-{
-    return code.contains("RMS") || code == "POSV3" || code == "DCS";
-}
-
-bool sortsAnyNumberOfRows(const QString& code)
-{
-    return isGeneralStore(code);
-}
-
-QString connectionName(const QString& code, const QString& instanceName)
-{
-    QString name = "Zev Sync";
-    if (code != "RMSSO")
-        name += " - " + (code == "REPROv9" ? "REPRO" : code);
-    return instanceName.isEmpty() ? name : name + " (" + instanceName + ')';
+    return instanceName.isEmpty() ? edition.connectionName : edition.connectionName + " (" + instanceName + ')';
 }
 
 } // namespace velmark::editionRules

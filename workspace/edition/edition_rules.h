@@ -1,8 +1,10 @@
 #pragma once
 
+#include "workspace/edition/edition_traits.h"
+
 #include <QStringList>
 
-/// What the edition's code alone decides.
+/// What the edition's traits decide, together with what is in use.
 namespace velmark::editionRules {
 
 struct MenuState
@@ -31,17 +33,13 @@ struct Circumstances
     bool develMode = false;
 };
 
-Menus menus(const QString& code, const Circumstances& now);
+Menus menus(const EditionTraits& edition, const Circumstances& now);
 /// The columns that are loaded with every item although the grid does not show them.
-QStringList extraFields(const QString& code, const Circumstances& now);
+QStringList extraFields(const EditionTraits& edition, const Circumstances& now);
 
-bool hasNativeNavigation(const QString& code);
 /// The attribute table's column by which the navigation tables know an item.
-QString navigationItemKey(const QString& code, const QString& primaryKey);
-/// The filter dialog offers the columns of the RMS item table.
-bool hasBuiltInFilterFields(const QString& code);
-bool sortsAnyNumberOfRows(const QString& code);
+QString navigationItemKey(const EditionTraits& edition, const QString& primaryKey);
 /// The registry key of the connection string, which the synchronisation service reads too.
-QString connectionName(const QString& code, const QString& instanceName);
+QString connectionName(const EditionTraits& edition, const QString& instanceName);
 
 } // namespace velmark::editionRules

@@ -1,6 +1,7 @@
 #include "workspace/filter/filter_value_editor.h"
 
 #include "platform/ui/data_editors.h"
+#include "platform/ui/dialog_parts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace velmark {
 
@@ -17,17 +17,6 @@ using enum TRMSFieldType;
 namespace {
 
 constexpr int lookupDropDownWidth = 300;
-
-QWidget* panelOf(std::initializer_list<QWidget*> widgets)
-{
-    auto* panel = new QWidget;
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins({});
-    for (QWidget* widget : widgets)
-        layout->addWidget(widget);
-    layout->addStretch();
-    return panel;
-}
 
 QLabel* labelFor(QWidget* buddy, const QString& text)
 {
@@ -68,7 +57,7 @@ QWidget* FilterValueEditor::createTextPanel()
 {
     m_text = new QLineEdit;
     m_text->setObjectName("txtFilter");
-    return panelOf({labelFor(m_text, "&Value:"), m_text});
+    return panel({labelFor(m_text, "&Value:"), m_text, nullptr});
 }
 
 QWidget* FilterValueEditor::createYesNoPanel()
@@ -81,14 +70,15 @@ QWidget* FilterValueEditor::createYesNoPanel()
     m_yesNo->setObjectName("grpYesNo");
     m_yesNo->addButton(no, 0);
     m_yesNo->addButton(yes, 1);
-    return panelOf({new QLabel("Value:"), no, yes});
+    return panel({new QLabel("Value:"), no, yes, nullptr});
 }
 
 QWidget* FilterValueEditor::createDatePanel()
 {
     m_startDate = createDateEdit("StartDate");
     m_endDate = createDateEdit("EndDate");
-    return panelOf({labelFor(m_startDate, "&Start date:"), m_startDate, labelFor(m_endDate, "&End date:"), m_endDate});
+    return panel(
+        {labelFor(m_startDate, "&Start date:"), m_startDate, labelFor(m_endDate, "&End date:"), m_endDate, nullptr});
 }
 
 QWidget* FilterValueEditor::createLookupPanel()
@@ -99,7 +89,7 @@ QWidget* FilterValueEditor::createLookupPanel()
     m_lookup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_negate = new QCheckBox("&Negate expression");
     m_negate->setObjectName("chkNegate");
-    return panelOf({labelFor(m_lookup, "&Value:"), m_lookup, m_negate});
+    return panel({labelFor(m_lookup, "&Value:"), m_lookup, m_negate, nullptr});
 }
 
 void FilterValueEditor::SetFieldType(TRMSFieldType type, const QString& filterValue)

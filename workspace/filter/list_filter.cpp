@@ -110,7 +110,7 @@ void ListFilter::addFields(TfrmFilter& dialog)
     AppContext& context = m_sources.context;
     const TAPPConfig& config = context.config();
     const QStringList& skipped = context.edition.lsUnfilterableFields();
-    if (!editionRules::hasBuiltInFilterFields(config.EditionCode))
+    if (!context.traits().builtInFilterFields)
         dialog.ClearAllFields();
     dialog.bAlwaysSpecifyTable = true;
 

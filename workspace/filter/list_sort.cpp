@@ -38,7 +38,7 @@ bool ListSort::sortItems()
         '[' + QString(m_sortField).replace("]", "]]") + (m_order == Qt::AscendingOrder ? "] ASC" : "] DESC");
     m_context.DebugLog("Doing sort: " + sortString);
     m_grid.showSortArrow({}, m_order);
-    if (items.recordCount() > mostRowsSorted && !editionRules::sortsAnyNumberOfRows(m_context.config().EditionCode)) {
+    if (items.recordCount() > mostRowsSorted && !m_context.traits().sortsAnyNumberOfRows) {
         m_context.DebugLog("Aborting sort.. too many items! " + sortString);
         return false;
     }

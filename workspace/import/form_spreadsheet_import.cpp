@@ -31,21 +31,6 @@ constexpr int rowsPerProgressStep = 1000;
 constexpr int rowsThatSizeAColumn = 50;
 constexpr int widestColumn = 280;
 
-/// Stacks the widgets without margins; a null one stands for empty space.
-QWidget* panel(std::initializer_list<QWidget*> widgets, QBoxLayout::Direction direction = QBoxLayout::TopToBottom)
-{
-    auto* panel = new QWidget;
-    auto* layout = new QBoxLayout(direction, panel);
-    layout->setContentsMargins({});
-    for (QWidget* widget : widgets) {
-        if (widget)
-            layout->addWidget(widget);
-        else
-            layout->addStretch();
-    }
-    return panel;
-}
-
 QWidget* row(std::initializer_list<QWidget*> widgets)
 {
     return panel(widgets, QBoxLayout::LeftToRight);

@@ -132,8 +132,7 @@ QWidget* CellEditors::createLineEdit(const Field& field, QWidget* parent)
 
 bool CellEditors::IsYNField(const Field& field) const
 {
-    return m_context.config().EditionCode == "SYSFI" && field.size() == 1
-           && (field.asString() == "Y" || field.asString() == "N");
+    return m_context.traits().yesNoFlags && field.size() == 1 && (field.asString() == "Y" || field.asString() == "N");
 }
 
 void CellEditors::noteChange()

@@ -142,8 +142,7 @@ void ColumnCatalog::discoverActiveFlag()
 {
     m_context.DebugLog("Discovering default ITEM filter..");
     m_activeFlag.reset();
-    const QString& code = m_context.config().EditionCode;
-    if ((code == "RMSSO" || code == "POSV3") && FieldFinderActive() && m_context.DAO.IsMSSQLConnection()) {
+    if (m_context.traits().activeItemsFilter && FieldFinderActive() && m_context.DAO.IsMSSQLConnection()) {
         if (const auto active = GetFieldTable("Active"))
             m_activeFlag = {active->table, "Active", 1};
         else if (const auto inactive = GetFieldTable("InActive"))

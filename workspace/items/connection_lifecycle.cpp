@@ -23,7 +23,7 @@ ConnectionLifecycle::ConnectionLifecycle(AppContext& context, DataSet& items, Co
     , m_keeper(context.connection, window)
 {
     const QString instance = UserSettings::installationFile().readString("Settings", "InstanceName");
-    m_keeper.setAppname(editionRules::connectionName(context.config().EditionCode, instance));
+    m_keeper.setAppname(editionRules::connectionName(context.traits(), instance));
     connect(&context.connection, &Connection::afterConnect, this, guarded([this] { DBConnectionAfterConnect(); }));
     connect(&context.connection, &Connection::afterDisconnect, this,
             guarded([this] { DBConnectionAfterDisconnect(); }));
@@ -101,7 +101,7 @@ void ConnectionLifecycle::DBConnectionAfterConnect()
     m_context.DebugLog("DBConnectionAfterConnect: SQL_INSERT_ITEM");
     if (const QString& insert = m_context.config().InsertQuery; !m_context.DoCommand(insert))
         m_context.log.develErrorElseDebugLog("WARNING: insert query FAILED?! Query was: " + insert);
-    if (m_context.config().EditionCode == "PACRE")
+    if (m_context.traits().storeRows)
         EnsureCREAdditionalInfoRows();
 
     m_catalog.discoverActiveFlag();
@@ -130,9 +130,10 @@ void ConnectionLifecycle::setUpDatabase()
     try {
         m_context.DebugLog("DBConnectionAfterConnect: doing reconfigure");
         m_context.DAO.reconfigure(m_context.connection);
-        if (m_context.config().EditionCode == "BLTGS" && m_context.DAO.GetTGSVersion() > 10) {
+        if (const QString heir = m_context.traits().version11Edition;
+            !heir.isEmpty() && m_context.DAO.GetTGSVersion() > 10) {
             m_context.DebugLog("TGSv11 workaround in effect !");
-            m_context.edition.LoadEditionConfig("BLTGSv11");
+            m_context.edition.LoadEditionConfig(heir);
         }
         m_context.DebugLog("DBConnectionAfterConnect: CreateSyncDatabaseTables");
         m_context.DAO.CreateSyncDatabaseTables({}, {}, false, false);

@@ -61,7 +61,7 @@ QList<GridColumn> ItemList::chooseFields()
 
     const TAPPConfig& config = m_parts.context.config();
     const QStringList hidden =
-        editionRules::extraFields(config.EditionCode,
+        editionRules::extraFields(m_parts.context.traits(),
                                   {.sidePanel = options.showExtendedEditor, .useNotes = options.useNotes})
         + QStringList{config.SKUField, config.DescriptionField} + m_parts.navigationColumns.keyFields();
     for (const QString& name : hidden)

@@ -78,7 +78,7 @@ void Navigation::loadNavigationSystemList()
 
 QString Navigation::DefaultNavigationSystemName() const
 {
-    return editionRules::hasNativeNavigation(m_context.config().EditionCode) ? nativeNavigationName : webNavigationName;
+    return m_context.traits().nativeNavigation ? nativeNavigationName : webNavigationName;
 }
 
 QString Navigation::knownName(const QString& name) const

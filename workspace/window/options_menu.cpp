@@ -17,7 +17,7 @@ ViewOptions storedOptions(AppContext& context)
     using enum ImageNamingConvention;
     const SettingsStore& registry = context.settings.registry();
     const SettingsStore& file = context.settings.settingsFile();
-    const ImageNamingConvention usual = context.config().EditionCode == "POSV3" ? Filename : ItemDescription;
+    const ImageNamingConvention usual = context.traits().usualNaming;
     const auto naming = ImageNamingConvention(file.readInteger(section, "ImageNamingConvention", int(usual)));
     return {.showNavigationFields = registry.readBool(section, "ShowAdditionalCols", true),
             .showExtendedEditor = registry.readBool(section, "ShowExtendedEditor", true),

@@ -105,6 +105,11 @@ QString SidePanel::editionCode() const
     return m_parts.context.config().EditionCode;
 }
 
+PictureStore SidePanel::pictureStore() const
+{
+    return m_parts.context.traits().pictures;
+}
+
 ItemEditorHost::ItemFields SidePanel::itemFields() const
 {
     const TAPPConfig& config = m_parts.context.config();

@@ -56,6 +56,7 @@ private:
 
     TBriskSyncDAOBase& DAO() override;
     QString editionCode() const override;
+    PictureStore pictureStore() const override;
     ItemFields itemFields() const override;
     QString tableProperty(const QString& name) const override;
     ImageNamingConvention imageNamingConvention() const override;

@@ -16,7 +16,8 @@ protected:
              "Position INT, ImageChecksum TEXT, TimeModified DATETIME NOT NULL, LastChecked DATETIME, ImageData "
              "BLOB)"});
         fields.primaryKey = "ItemID";
-        openPanel("QBPOS", "SELECT ItemNumber AS ItemID, ListID, Description FROM ItemInventory");
+        openPanel("QBPOS", {PictureHandlerKind::QuickBooks},
+                  "SELECT ItemNumber AS ItemID, ListID, Description FROM ItemInventory");
     }
 
     QStringList stored() { return database.rows("SELECT ID, Position, PictureName FROM ItemInventoryPictures"); }
@@ -85,7 +86,7 @@ protected:
              "CREATE TABLE RETAILITEMIMAGE (IMAGEID UNIQUEIDENTIFIER PRIMARY KEY, ITEMID TEXT, "
              "ITEMMASTERID UNIQUEIDENTIFIER, IMAGEINDEX INT, IMAGE BLOB)"});
         fields.sku = "ITEMID";
-        openPanel("LSONE", "SELECT * FROM Items");
+        openPanel("LSONE", {PictureHandlerKind::LsOne, PictureDirectorySource::NotApplicable}, "SELECT * FROM Items");
     }
 
     QStringList indexes() { return database.rows("SELECT IMAGEINDEX FROM RETAILITEMIMAGE ORDER BY 1"); }
@@ -135,7 +136,7 @@ protected:
              "CREATE TABLE briskorb_veltableimages (ID %KEY%, ItemID INT, Content BLOB, Width, Height, FileName)"});
         fields.primaryKey = "ItemID";
         properties["TABLE_PREFIX"] = "Joe's Ltd_";
-        openPanel("MSNAV", "SELECT * FROM Item");
+        openPanel("MSNAV", {PictureHandlerKind::Navision, PictureDirectorySource::NotApplicable}, "SELECT * FROM Item");
     }
 
     QString mediaRowCounts()

@@ -22,7 +22,7 @@ protected:
                          "ImageLocation VARCHAR(4000))");
         database.execute("INSERT INTO Inventory_Image VALUES (7, 'O''K%2', 2002, 0, 'C:\\Other Store\\a_b.jpg')");
         fields.sku = "ItemNum";
-        openPanel("PACRE", "SELECT * FROM Inventory ORDER BY ID");
+        openPanel("PACRE", {PictureHandlerKind::Cre}, "SELECT * FROM Inventory ORDER BY ID");
     }
 
     /// This store's rows as "ID|Position|file".

@@ -20,7 +20,7 @@ protected:
              "CREATE TABLE brisklane_productphotos (ID %KEY%, PhotoID INT, ItemID INT)"});
         insertFile("logo.jpeg", files::read(red), 9);
         naming = ImageNamingConvention::Filename;
-        openPanel("POSV3", "SELECT * FROM Item");
+        openPanel("POSV3", {PictureHandlerKind::Pos2009, PictureDirectorySource::NotApplicable}, "SELECT * FROM Item");
     }
 
     void insertFile(const QString& name, const QByteArray& data, int subCategory = 12)

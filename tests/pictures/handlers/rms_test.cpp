@@ -18,8 +18,9 @@ protected:
         items.defineKey({"Attributes", {{"ItemID", "ItemID"}}});
         items.defineKey({"Item", {{"ID", "ItemID"}}});
         // The third item is not loaded: only the database knows of its picture.
-        openPanel("RMSSO", "SELECT a.ItemID, i.ItemLookupCode, i.Description, i.PictureName FROM Attributes a "
-                           "JOIN Item i ON i.ID = a.ItemID WHERE a.ItemID < 3 ORDER BY a.ItemID");
+        openPanel("RMSSO", {PictureHandlerKind::Rms, PictureDirectorySource::Rms},
+                  "SELECT a.ItemID, i.ItemLookupCode, i.Description, i.PictureName FROM Attributes a "
+                  "JOIN Item i ON i.ID = a.ItemID WHERE a.ItemID < 3 ORDER BY a.ItemID");
     }
 
     QByteArray stored(const QString& name) const { return files::read(pictureDirectory() + name); }

@@ -20,7 +20,7 @@ protected:
              "Link INT, DataFileName TEXT, Directory TEXT, [Index] INT, KeyNo INT)",
              "CREATE TABLE BlobData (RecordNo INT, LineNo INT, BSize INT, BlobD BLOB NOT NULL)"});
         fields.primaryKey = "ItemID";
-        openPanel("SYSFI", "SELECT * FROM Item");
+        openPanel("SYSFI", {PictureHandlerKind::SystemFive}, "SELECT * FROM Item");
     }
 
     /// As "key|FileNo|RecordNo|Link|Index".

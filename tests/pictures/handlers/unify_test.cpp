@@ -15,7 +15,7 @@ protected:
              "CREATE TABLE Brisklane_Images (ID BIGINT DEFAULT -1, filename TEXT, filepath TEXT, LastModified BIGINT)",
              "CREATE TRIGGER numbering AFTER INSERT ON Brisklane_Images "
              "BEGIN UPDATE Brisklane_Images SET ID = 100 + rowid WHERE ID = -1; END"});
-        openPanel("UNIFY", "SELECT * FROM Item");
+        openPanel("UNIFY", {PictureHandlerKind::Unify}, "SELECT * FROM Item");
     }
 
     QStringList registered()

@@ -39,7 +39,7 @@ protected:
 
     void open()
     {
-        openPanel("RMSSO", "SELECT * FROM Item ORDER BY ID");
+        openPanel("RMSSO", {PictureHandlerKind::Rms, PictureDirectorySource::Rms}, "SELECT * FROM Item ORDER BY ID");
         panel->resize(510, 560);
     }
 

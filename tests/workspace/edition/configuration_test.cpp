@@ -97,9 +97,10 @@ TEST_F(Configuration, ASettingsFileIsSeededFromBesideTheProgramOnce)
 
 TEST(EditionRules, TheConnectionIsStoredWhereTheSynchronisationServiceLooks)
 {
-    EXPECT_EQ(editionRules::connectionName("RMSSO", {}), "Zev Sync");
-    EXPECT_EQ(editionRules::connectionName("RMSSO", "Two"), "Zev Sync (Two)");
-    EXPECT_EQ(editionRules::connectionName("REPROv9", "Two"), "Zev Sync - REPRO (Two)");
+    EXPECT_EQ(editionRules::connectionName(editionTraits("RMSSO"), {}), "Zev Sync");
+    EXPECT_EQ(editionRules::connectionName(editionTraits("RMSSO"), "Two"), "Zev Sync (Two)");
+    EXPECT_EQ(editionRules::connectionName(editionTraits("REPROv9"), "Two"), "Zev Sync - REPRO (Two)");
+    EXPECT_EQ(editionRules::connectionName(editionTraits("rmsso"), {}), "Zev Sync - rmsso");
 }
 
 } // namespace

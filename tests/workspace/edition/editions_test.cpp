@@ -117,7 +117,9 @@ public:
     void setPictureAndDescription()
     {
         // Installing the product would have made it.
-        QDir().mkpath(GetPOSPictureDirectory(site.editionCode, [](const QString&) {}).path);
+        QDir().mkpath(GetPOSPictureDirectory(site.editionCode, editionTraits(site.editionCode).pictures.directory,
+                                             [](const QString&) {})
+                          .path);
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::red);
         ASSERT_TRUE(picture.save(sandbox.path("anvil.jpg")));

@@ -43,8 +43,7 @@ QString categoryItemsQuery(const AppContext& context, const Navigation& navigati
 {
     const Edition& edition = context.edition;
     const TAPPConfig& config = edition.config();
-    const QString id =
-        config.PrimaryTable + '.' + editionRules::navigationItemKey(config.EditionCode, config.PrimaryKey);
+    const QString id = config.PrimaryTable + '.' + editionRules::navigationItemKey(edition.traits(), config.PrimaryKey);
     const QString columns = QString("%1 as ItemLookupCode, %2 as Description, %3 as ID, ")
                                 .arg(items.columnSql(config.SKUField), items.columnSql(config.DescriptionField), id);
 

@@ -44,7 +44,7 @@ ItemAssignment::ItemAssignment(AppContext& context, Navigation& navigation)
 
 QString ItemAssignment::itemKey() const
 {
-    return editionRules::navigationItemKey(m_context.config().EditionCode, m_context.config().PrimaryKey);
+    return editionRules::navigationItemKey(m_context.traits(), m_context.config().PrimaryKey);
 }
 
 ProductNavigation ItemAssignment::associations() const
