@@ -366,6 +366,14 @@ bool DataSet::refreshWritten()
     for (const int row : moved)
         isMoved[row] = 1;
     std::erase_if(m_view, [&](int row) { return isMoved[row] != 0; });
+    showRows(withPlaced(m_view, std::move(moved)), current);
+    return true;
+}
+
+/// The rows of `rest`, which are in the order that arrange() gives, with those of `moved` that are shown in their
+/// places among them.
+std::vector<int> DataSet::withPlaced(const std::vector<int>& rest, std::vector<int> moved) const
+{
     const RowFilter passes = m_filter.trimmed().isEmpty() ? RowFilter() : compileFilter(m_filter, *this);
     std::erase_if(moved, [&](int row) {
         return !isShown(m_edits.find(row), m_statusFilter) || (passes && !passes({*this, row}));
@@ -375,17 +383,16 @@ bool DataSet::refreshWritten()
     std::ranges::sort(moved, before);
 
     std::vector<int> view;
-    view.reserve(m_view.size() + moved.size());
-    auto rest = m_view.begin();
+    view.reserve(rest.size() + moved.size());
+    auto from = rest.begin();
     for (const int row : moved) {
-        const auto place = std::lower_bound(rest, m_view.end(), row, before);
-        view.insert(view.end(), rest, place);
+        const auto place = std::lower_bound(from, rest.end(), row, before);
+        view.insert(view.end(), from, place);
         view.push_back(row);
-        rest = place;
+        from = place;
     }
-    view.insert(view.end(), rest, m_view.end());
-    showRows(std::move(view), current);
-    return true;
+    view.insert(view.end(), from, rest.end());
+    return view;
 }
 
 /// Whether `a` comes before `b` in the order that arrange() gives.
@@ -445,6 +452,8 @@ void DataSet::reread()
         asBefore.push_back(*m_edits.find(row));
         renewed.push_back(carriedOver(asBefore.back(), [&](int column) { return baseline(row, column); }));
     }
+
+    const std::optional<KeptOrder> order = keptOrder();
 
     // Where the columns cannot be seen to stay without the rows, the old rows are kept until the new ones are in.
     const bool inPlace = sameColumnsNow();
@@ -514,9 +523,77 @@ void DataSet::reread()
     m_readMark = failure ? std::nullopt : mark;
     m_ownRowsAccounted = m_readMark ? m_readMark->ownRows : 0;
     m_writtenSinceRead.clear();
-    showRows(arrange(m_sort, m_filter, m_statusFilter), found.value(current, -1));
+    if (failure || !order || !showInKeptOrder(*order, found.value(current, -1)))
+        showRows(arrange(m_sort, m_filter, m_statusFilter), found.value(current, -1));
     if (failure)
         std::rethrow_exception(failure);
+}
+
+/// Null where the order of the rows rests on more than the cells of the sort's columns and the edits.
+std::optional<DataSet::KeptOrder> DataSet::keptOrder() const
+{
+    if (!m_filter.trimmed().isEmpty())
+        return std::nullopt;
+    KeptOrder kept{.edited = m_edits.rows(), .keys = {}, .rowCount = m_store.rowCount()};
+    for (const SortTerm& term : parseSortOrder(m_sort)) {
+        const Field* key = findField(term.field);
+        if (!key || key->isCalculated())
+            return std::nullopt;
+        kept.keys.emplace_back(key->index(), m_store.column(key->index()));
+    }
+    return kept;
+}
+
+/// Shows the rows that were read again in the order of the view before, where only a few of them need another
+/// place: the order of the others rests only on their sort keys and their numbers, which stay. False where the
+/// order must be made anew.
+bool DataSet::showInKeptOrder(const KeptOrder& kept, int currentRow)
+{
+    const int count = m_store.rowCount();
+    if (count < kept.rowCount)
+        return false;
+    enum Mark : char { Stays, Moves, Seen };
+    std::vector<Mark> marks(count, Stays);
+    for (const int row : kept.edited)
+        marks[row] = Moves;
+    for (const int row : m_edits.rows())
+        marks[row] = Moves;
+    for (const auto& [index, cells] : kept.keys) {
+        const ColumnStore& fresh = m_store.column(index);
+        for (int row = 0; row < kept.rowCount; ++row) {
+            if (!fresh.sameCell(row, cells, row))
+                marks[row] = Moves;
+        }
+    }
+    std::vector<int> moved;
+    for (int row = 0; row < count; ++row) {
+        // A row after the old ones that no edit brought in is one that the query gives now.
+        if (marks[row] == Moves)
+            moved.push_back(row);
+        else if (row >= kept.rowCount)
+            return false;
+    }
+    // Each row that moves is placed by comparing its keys with some twenty others'.
+    if (moved.size() > std::max<std::size_t>(m_view.size() / 16, 64))
+        return false;
+
+    // The view must hold each row that stays once, and all of them or none, as the status filter shows rows
+    // without edits.
+    std::vector<int> rest;
+    rest.reserve(m_view.size());
+    for (const int row : m_view) {
+        if (row >= count || marks[row] == Seen)
+            return false;
+        if (marks[row] == Stays) {
+            marks[row] = Seen;
+            rest.push_back(row);
+        }
+    }
+    const std::size_t staying = std::size_t(count) - moved.size();
+    if (rest.size() != (isShown(nullptr, m_statusFilter) ? staying : 0))
+        return false;
+    showRows(withPlaced(rest, std::move(moved)), currentRow);
+    return true;
 }
 
 /// Whether the query gives the same columns now, as far as can be learnt without reading its rows.

@@ -212,8 +212,20 @@ private:
     void requireOpen() const;
     void requireRow() const;
     void createFields(std::vector<FieldDef> columns);
+    /// What a reread needs of the rows before it to keep their order: the rows that had edits and the cells of the
+    /// sort's columns.
+    struct KeptOrder
+    {
+        std::vector<int> edited;
+        std::vector<std::pair<int, ColumnStore>> keys;
+        int rowCount = 0;
+    };
+
     bool refreshWritten();
     void reread();
+    std::optional<KeptOrder> keptOrder() const;
+    bool showInKeptOrder(const KeptOrder& kept, int currentRow);
+    std::vector<int> withPlaced(const std::vector<int>& rest, std::vector<int> moved) const;
     bool sameColumnsNow() const;
     void noteWrites(const std::vector<int>& rows, std::optional<qint64> ownRowsBefore);
     bool sortsBefore(int a, int b, const std::vector<SortTerm>& terms) const;

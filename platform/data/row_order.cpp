@@ -78,7 +78,7 @@ void appendKey(std::string& key, const ColumnStore& column, int row, FieldKind k
 /// Carries the head of its key, so that most comparisons need not look any further.
 struct Entry
 {
-    std::array<quint64, 3> head{};
+    std::array<quint64, 4> head{};
     int place = 0;
     int part = 0;
 };

@@ -44,6 +44,24 @@ public:
     }
     /// Invalid, a qint64, a double, a QString or a QByteArray.
     QVariant value(int row) const;
+    /// Whether a cell holds exactly what a cell of another column holds: the same kind and the same bits or bytes.
+    bool sameCell(int row, const ColumnStore& other, int otherRow) const
+    {
+        const Kind own = kind(row);
+        if (own != other.kind(otherRow))
+            return false;
+        switch (own) {
+        case Kind::Null:
+            return true;
+        case Kind::Integer:
+        case Kind::Real:
+            return m_numbers[row] == other.m_numbers[otherRow];
+        case Kind::Text:
+        case Kind::Blob:
+            break;
+        }
+        return bytes(row) == other.bytes(otherRow);
+    }
 
     struct Extent
     {

@@ -77,6 +77,16 @@ TEST_P(Refresh, TheListAfterACommitIsWhatReadingItWholeGives)
         {.name = "a row that leaves the query", .where = "i.stock < 35", .id = 1, .value = 99},
         {.name = "a row that moves in the order", .sort = "name", .id = 1, .field = "name", .value = "Zinc"},
         {.name = "a row of the second table", .id = 3, .field = "brand", .value = "Apex"},
+        {.name = "the till's beside the sort's column", .tillBefore = "UPDATE item SET name = 'Axe' WHERE id = 3"},
+        {.name = "the till's between equal keys",
+         .sort = "rating",
+         .tillBefore = "UPDATE web SET rating = 4 WHERE item_id = 1"},
+        {.name = "the till's in the second of two sort columns",
+         .sort = "rating, name DESC",
+         .tillBefore = "UPDATE item SET name = 'Cable' WHERE id = 1"},
+        {.name = "a row that the till deletes", .tillBefore = "DELETE FROM item WHERE id = 1"},
+        {.name = "a row that the till adds",
+         .tillBefore = "INSERT INTO item (id, name, stock) VALUES (4, 'Drill', 40)"},
     };
     for (const RefreshCase& check : cases) {
         SCOPED_TRACE(check.name);

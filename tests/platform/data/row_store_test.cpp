@@ -8,6 +8,32 @@ namespace velmark::test {
 
 namespace {
 
+TEST(RowStore, CellsAreTheSameOnlyInKindAndContent)
+{
+    ColumnStore one;
+    ColumnStore other;
+    const auto both = [&](auto append) {
+        append(one);
+        append(other);
+    };
+    both([](ColumnStore& column) { column.appendText("ab"); });
+    one.appendInteger(1);
+    other.appendReal(std::bit_cast<double>(qint64(1)));
+    one.appendText("x");
+    other.appendBlob("x");
+    one.appendNull();
+    other.appendText("");
+    one.appendText("ab");
+    other.appendText("ac");
+    both([](ColumnStore& column) { column.appendReal(-0.0); });
+
+    std::vector<bool> same;
+    for (int row = 0; row < one.size(); ++row)
+        same.push_back(one.sameCell(row, other, row));
+    EXPECT_EQ(same, (std::vector<bool>{true, false, false, false, false, true}));
+    EXPECT_FALSE(one.sameCell(0, other, 4));
+}
+
 TEST(RowStore, CellsOfMixedKindsKeepTheirValuesWhenCopied)
 {
     RowStore rows;
