@@ -5,6 +5,7 @@
 #include "workspace/filter/list_view_file.h"
 
 #include <QDir>
+#include <QtEndian>
 
 using namespace velmark;
 using namespace velmark::test;
@@ -40,6 +41,16 @@ QByteArrayList withContents(const QByteArrayList& workbooks, QByteArray (*unpack
     for (const QByteArray& file : workbooks)
         seeds << unlessRefused([&] { return unpack(file); }).value_or(QByteArray());
     return seeds;
+}
+
+/// A compound file whose root entry has the last of the others for a sibling, where a sound file has none.
+QByteArray withSiblingOfRoot(QByteArray file)
+{
+    constexpr int sectorShiftOffset = 30, directoryOffset = 48, entrySize = 128, rightSiblingOffset = 72;
+    const qsizetype sectorSize = qsizetype(1) << qFromLittleEndian<quint16>(file.constData() + sectorShiftOffset);
+    const qsizetype root = (qFromLittleEndian<quint32>(file.constData() + directoryOffset) + 1) * sectorSize;
+    qToLittleEndian<quint32>(sectorSize / entrySize - 1, file.data() + root + rightSiblingOffset);
+    return file;
 }
 
 QByteArrayList connectionStrings()
@@ -78,7 +89,8 @@ try {
     writeSeeds(corpus.filePath("gif"), gifs);
     writeSeeds(corpus.filePath("bitmap"), bitmapsOf(gifs));
     writeSeeds(corpus.filePath("lvf"), {lvf::encode({{"Price", {">", "9,99 €", ""}, 2}, {"", {}, -1}})});
-    writeSeeds(corpus.filePath("xls"), withContents(fixtures(workbooks, "*.xls"), unpackXls));
+    const QByteArrayList xlsFiles = fixtures(workbooks, "*.xls");
+    writeSeeds(corpus.filePath("xls"), withContents(xlsFiles, unpackXls) << withSiblingOfRoot(xlsFiles.first()));
     writeSeeds(corpus.filePath("xlsx"), withContents(fixtures(workbooks, "*.xlsx"), unpackXlsx));
     writeSeeds(corpus.filePath("connection_string"), connectionStrings());
     return 0;

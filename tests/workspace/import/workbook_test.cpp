@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <cmath>
 
@@ -167,6 +168,14 @@ TEST(Workbook, ADamagedFileIsRefusedOrReadCorrectly)
         for (qsizetype size = 0; size < whole.size(); size += 97)
             expectRefusedOrSame(whole.left(size), cells, size);
     }
+
+    // libgsf would lose what it makes of a sibling of the root entry.
+    QByteArray sibling = files::read(fixture("calc.xls"));
+    const qsizetype directory = (qFromLittleEndian<quint32>(sibling.constData() + 48) + 1) * 512;
+    qToLittleEndian<quint32>(3, sibling.data() + directory + 72);
+    EXPECT_THAT(failureOf(sibling), HasSubstr("damaged"));
+    qToLittleEndian<quint32>(0xFFFFFFFF, sibling.data() + directory + 72);
+    EXPECT_EQ(failureOf(sibling), "");
 
     // Only an archive has checksums to tell a changed byte by.
     const QByteArray archive = files::read(fixture("calc.xlsx"));

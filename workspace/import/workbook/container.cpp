@@ -28,6 +28,28 @@ Container::Kind kindOf(const QByteArray& content)
     throw notAWorkbook();
 }
 
+/// libgsf builds an entry for each sibling of a compound file's root, which a sound file has none of, and then loses
+/// it; even unreferencing the file would not free it. A file whose root entry is out of reach libgsf refuses itself.
+bool rootHasSiblings(const QByteArray& content)
+{
+    constexpr qsizetype sectorShiftOffset = 30, directoryOffset = 48, siblingsOffset = 68, largestSectorShift = 30;
+    constexpr quint32 none = 0xFFFFFFFF, root = 0;
+    if (content.size() < directoryOffset + 4)
+        return false;
+    const quint16 sectorShift = qFromLittleEndian<quint16>(content.constData() + sectorShiftOffset);
+    if (sectorShift > largestSectorShift)
+        return false;
+    const qint64 entry = (qint64(qFromLittleEndian<quint32>(content.constData() + directoryOffset)) + 1) << sectorShift;
+    if (entry > content.size() - siblingsOffset - 8)
+        return false;
+    for (const int side : {0, 4}) {
+        const quint32 sibling = qFromLittleEndian<quint32>(content.constData() + entry + siblingsOffset + side);
+        if (sibling != none && sibling != root)
+            return true;
+    }
+    return false;
+}
+
 void initializeLibrary()
 {
     static std::once_flag once;
@@ -86,6 +108,8 @@ Container::Container(const QByteArray& content)
     : m_content(content)
     , m_kind(kindOf(content))
 {
+    if (m_kind == Kind::Compound && rootHasSiblings(m_content))
+        throw damaged();
     initializeLibrary();
     const Input source(
         gsf_input_memory_new(reinterpret_cast<const guint8*>(m_content.constData()), m_content.size(), false));
