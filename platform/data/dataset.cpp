@@ -892,6 +892,8 @@ BatchResult DataSet::updateBatch()
         Transaction transaction(m_connection);
         RowWriter rowWriter = writer();
         for (std::size_t index = 0; index < rows.size(); ++index) {
+            // Each row's statement leaves time to fetch the next rows' edits.
+            m_edits.prefetch(rows, index, 2);
             const int row = rows[index];
             const RowEdit& edit = *m_edits.find(row);
             rowsMove = rowsMove || edit.absent || edit.action != Action::Update;
@@ -909,6 +911,7 @@ BatchResult DataSet::updateBatch()
     // Only now: a commit that fails must leave every edit pending.
     BatchResult batch;
     for (std::size_t index = 0; index < rows.size(); ++index) {
+        m_edits.prefetch(rows, index, 16);
         ++(results[index].written ? batch.written : batch.conflicts);
         m_edits.settle(rows[index], results[index].written, results[index].stored);
     }
