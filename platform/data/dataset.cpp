@@ -811,6 +811,8 @@ void DataSet::writeNow(int row, Action action)
     transaction.commit();
     noteWrites({row}, ownRowsBefore);
 
+    if (result.storedAsWritten)
+        result.stored = m_edits.buffer;
     m_edits.buffer.clear();
     m_edits.setAction(row, action);
     m_edits.settle(row, true, result.stored);
@@ -912,8 +914,9 @@ BatchResult DataSet::updateBatch()
     BatchResult batch;
     for (std::size_t index = 0; index < rows.size(); ++index) {
         m_edits.prefetch(rows, index, 16);
-        ++(results[index].written ? batch.written : batch.conflicts);
-        m_edits.settle(rows[index], results[index].written, results[index].stored);
+        RowWriter::Result& result = results[index];
+        ++(result.written ? batch.written : batch.conflicts);
+        m_edits.settle(rows[index], result.written, result.stored, result.storedAsWritten);
     }
     announceBatchEnd(rowsMove);
     return batch;

@@ -100,12 +100,15 @@ void EditLog::cancel(int row)
     edit.editedFrom.clear();
 }
 
-void EditLog::settle(int row, bool written, Changes& stored)
+void EditLog::settle(int row, bool written, Changes& stored, bool pendingStored)
 {
     RowEdit& edit = at(row);
+    if (written)
+        edit.refused.removeColumnsOf(edit.pending);
+    if (written && pendingStored)
+        edit.stored.absorb(edit.pending);
     edit.stored.absorb(stored);
     if (written) {
-        edit.refused.removeColumnsOf(edit.pending);
         edit.outcome = edit.refused.empty() ? RowEdit::Outcome::Written : RowEdit::Outcome::Conflict;
         if (edit.action != RowEdit::Action::Update)
             edit.absent = edit.action == RowEdit::Action::Delete;

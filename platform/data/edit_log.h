@@ -86,8 +86,9 @@ public:
 
     void setAction(int row, RowEdit::Action action);
     void cancel(int row);
-    /// Records what the database made of the row's pending action; `stored` is what it holds now.
-    void settle(int row, bool written, Changes& stored);
+    /// Records what the database made of the row's pending action; `stored` is what it holds now, and the pending
+    /// values too where `pendingStored`.
+    void settle(int row, bool written, Changes& stored, bool pendingStored = false);
 
     /// The values of the row that is being edited and not yet posted.
     Changes buffer;
