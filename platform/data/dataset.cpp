@@ -888,6 +888,8 @@ void DataSet::writeNow(int row, Action action)
     transaction.commit();
     noteWrites({row}, ownRowsBefore);
 
+    if (result.storedAsWritten)
+        result.stored = m_edits.buffer;
     m_edits.buffer.clear();
     m_edits.setAction(row, action);
     m_edits.settle(row, true, result.stored);
@@ -969,6 +971,8 @@ BatchResult DataSet::updateBatch()
         Transaction transaction(m_connection);
         RowWriter rowWriter = writer();
         for (std::size_t index = 0; index < rows.size(); ++index) {
+            // Each row's statement leaves time to fetch the next rows' edits.
+            m_edits.prefetch(rows, index, 2);
             const int row = rows[index];
             const RowEdit& edit = *m_edits.find(row);
             rowsMove = rowsMove || edit.absent || edit.action != Action::Update;
@@ -986,8 +990,10 @@ BatchResult DataSet::updateBatch()
     // Only now: a commit that fails must leave every edit pending.
     BatchResult batch;
     for (std::size_t index = 0; index < rows.size(); ++index) {
-        ++(results[index].written ? batch.written : batch.conflicts);
-        m_edits.settle(rows[index], results[index].written, results[index].stored);
+        m_edits.prefetch(rows, index, 16);
+        RowWriter::Result& result = results[index];
+        ++(result.written ? batch.written : batch.conflicts);
+        m_edits.settle(rows[index], result.written, result.stored, result.storedAsWritten);
     }
     announceBatchEnd(rowsMove);
     return batch;

@@ -48,6 +48,24 @@ void EditLog::put(int row, RowEdit edit)
     at(row) = std::move(edit);
 }
 
+void EditLog::prefetch(std::span<const int> rows, std::size_t index, std::size_t distance) const
+{
+    // Each step needs what the one before it fetched: the pointer to the edit, the edit, then its values.
+    if (index + 2 * distance < rows.size())
+        fetchAhead(&m_edits[rows[index + 2 * distance]]);
+    if (index + distance < rows.size()) {
+        if (const RowEdit* edit = find(rows[index + distance])) {
+            fetchAhead(edit);
+            fetchAhead(reinterpret_cast<const char*>(edit) + sizeof(RowEdit) - 1);
+        }
+    }
+    const std::size_t next = index + (distance + 1) / 2;
+    if (next < rows.size()) {
+        if (const RowEdit* edit = find(rows[next]))
+            edit->pending.prefetch();
+    }
+}
+
 std::vector<int> EditLog::rows() const
 {
     std::vector<int> rows;
@@ -82,12 +100,15 @@ void EditLog::cancel(int row)
     edit.editedFrom.clear();
 }
 
-void EditLog::settle(int row, bool written, Changes& stored)
+void EditLog::settle(int row, bool written, Changes& stored, bool pendingStored)
 {
     RowEdit& edit = at(row);
+    if (written)
+        edit.refused.removeColumnsOf(edit.pending);
+    if (written && pendingStored)
+        edit.stored.absorb(edit.pending);
     edit.stored.absorb(stored);
     if (written) {
-        edit.refused.removeColumnsOf(edit.pending);
         edit.outcome = edit.refused.empty() ? RowEdit::Outcome::Written : RowEdit::Outcome::Conflict;
         if (edit.action != RowEdit::Action::Update)
             edit.absent = edit.action == RowEdit::Action::Delete;

@@ -3,9 +3,20 @@
 #include <QVariant>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace velmark {
+
+/// Has the processor fetch the memory at `address` ahead of its use, where the compiler can say so.
+inline void fetchAhead(const void* address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address)
+#endif
+}
 
 /// Values for a few columns of one row, ordered by column.
 class Changes
@@ -24,6 +35,8 @@ public:
     void absorb(Changes& other);
     void removeColumnsOf(const Changes& other);
     void clear() { m_changes.clear(); }
+    /// Has the processor fetch the values from memory ahead of their use.
+    void prefetch() const { fetchAhead(m_changes.data()); }
 
     bool empty() const { return m_changes.empty(); }
     auto begin() const { return m_changes.begin(); }
@@ -58,6 +71,10 @@ class EditLog
 {
 public:
     const RowEdit* find(int row) const { return std::size_t(row) < m_edits.size() ? m_edits[row].get() : nullptr; }
+    /// Has the processor fetch from memory, ahead of their use, the edits of the rows after `index`. The edits of a
+    /// batch lie wherever they were made, while the batch goes by row. `distance` is the number of rows that it takes
+    /// to fetch one edit, and should be more for a quicker loop.
+    void prefetch(std::span<const int> rows, std::size_t index, std::size_t distance) const;
     RowEdit& at(int row);
     void put(int row, RowEdit edit);
     /// The rows that have an entry, ascending.
@@ -69,8 +86,9 @@ public:
 
     void setAction(int row, RowEdit::Action action);
     void cancel(int row);
-    /// Records what the database made of the row's pending action; `stored` is what it holds now.
-    void settle(int row, bool written, Changes& stored);
+    /// Records what the database made of the row's pending action; `stored` is what it holds now, and the pending
+    /// values too where `pendingStored`.
+    void settle(int row, bool written, Changes& stored, bool pendingStored = false);
 
     /// The values of the row that is being edited and not yet posted.
     Changes buffer;

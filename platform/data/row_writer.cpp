@@ -58,8 +58,9 @@ RowWriter::Result RowWriter::update(const Changes& changes, const Baseline& base
         return writeAfterReading(plans, changes, baseline);
 
     Result result;
+    m_stored.clear();
     for (std::size_t index = 0; index < plans.size(); ++index) {
-        if (writeGuarded(plans, index, changes, baseline, result.stored))
+        if (writeGuarded(plans, index, changes, baseline, m_stored))
             continue;
         // The first statement checked the later tables too, so nothing has been written yet.
         if (index == 0)
@@ -75,6 +76,15 @@ RowWriter::Result RowWriter::update(const Changes& changes, const Baseline& base
             result.stored.set(column, value);
     }
     result.written = true;
+    // Mostly the engine keeps what it is given, and the row's own values need not be copied.
+    const auto same = [](const Changes::Change& kept, const Changes::Change& given) {
+        return kept.column == given.column && values::identical(kept.value, given.value);
+    };
+    result.storedAsWritten = result.stored.empty() && std::ranges::equal(m_stored, changes, same);
+    if (!result.storedAsWritten) {
+        for (const auto& [column, value] : m_stored)
+            result.stored.set(column, value);
+    }
     return result;
 }
 

@@ -26,6 +26,8 @@ public:
         bool written = false;
         /// What the database holds now in the columns concerned.
         Changes stored;
+        /// The database holds exactly the values that were written, and `stored` is left empty.
+        bool storedAsWritten = false;
     };
 
     RowWriter(Connection& connection, std::vector<FieldDef> columns, std::vector<TableKey> keys,
@@ -93,6 +95,7 @@ private:
     // Kept between rows to spare the allocations.
     std::vector<int> m_changedColumns;
     std::vector<QVariant> m_parameters;
+    Changes m_stored;
     RowStore m_row;
 };
 
