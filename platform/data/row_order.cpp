@@ -178,7 +178,7 @@ void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bo
         std::size_t bytes = 0;
         for (std::size_t place = part.begin; place < boundary(index + 1); ++place) {
             const int row = rows[place];
-            const int replaced = cells.overlayCell.empty() ? -1 : cells.overlayCell[row];
+            const int replaced = cells.overlayCell.empty() || !cells.overlay ? -1 : cells.overlayCell[row];
             const ColumnStore& column = replaced < 0 ? cells.column : *cells.overlay;
             const int cell = replaced < 0 ? row : replaced;
             const auto kind = column.kind(cell);
@@ -194,7 +194,7 @@ void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bo
         const std::size_t end = boundary(index + 1);
         for (std::size_t place = part.begin; place < end; ++place) {
             const int row = rows[place];
-            const int replaced = cells.overlayCell.empty() ? -1 : cells.overlayCell[row];
+            const int replaced = cells.overlayCell.empty() || !cells.overlay ? -1 : cells.overlayCell[row];
             if (replaced < 0)
                 appendKey(part.keys, cells.column, row, kind);
             else

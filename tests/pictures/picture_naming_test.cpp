@@ -56,7 +56,8 @@ TEST(PictureNaming, ANameThatAnotherItemHoldsGivesWayToANumberedOne)
         {{{"anvil.jpg", AnotherItem}, {"anvil1.jpg", ThisItem}}, "anvil1.jpg"},
         {{{longName.left(42) + "1.jpg", AnotherItem}}, longName.left(42) + "2.jpg"},
     };
-    for (const auto& [owners, expected] : cases) {
+    for (const auto& [ownerList, expected] : cases) {
+        const QMap<QString, PictureFileOwner>& owners = ownerList;
         const PictureNaming naming{.description = expected.startsWith('x') ? longName : "Anvil",
                                    .directory = sandbox.path("home"),
                                    .ownerOf = [&](const QString& name) { return owners.value(name, Nobody); }};

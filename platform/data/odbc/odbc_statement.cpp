@@ -145,13 +145,12 @@ bool hasSecondStatement(QStringView sql)
         } else if (ended) {
             return true;
         } else if (c == u'\'' || c == u'"' || c == u'`') {
-            // Inside, a doubled quote stands for itself, and but in a name a backslash escapes what follows.
+            // Inside, a doubled quote stands for itself and, but in a name, a backslash escapes what follows.
             for (++at; at < sql.size(); ++at) {
-                if (sql[at] == u'\\' && c != u'`')
-                    ++at;
-                else if (sql[at] == c && (at + 1 == sql.size() || sql[at + 1] != c))
+                const bool escapes = sql[at] == u'\\' && c != u'`';
+                if (!escapes && sql[at] == c && (at + 1 == sql.size() || sql[at + 1] != c))
                     break;
-                else if (sql[at] == c)
+                if (escapes || sql[at] == c)
                     ++at;
             }
         }

@@ -48,6 +48,7 @@ TEST(RowOrder, ALargeSortInPartsGivesTheOrderOfOneSort)
         overlayCell[5] = 0;
         overlayCell[count - 1] = 1;
         std::vector<std::string> keys;
+        keys.reserve(count);
         for (int row = 0; row < count; ++row) {
             keys.push_back(overlayCell[row] < 0 ? sortKey(column, row, FieldKind::String)
                                                 : sortKey(overlay, overlayCell[row], FieldKind::String));

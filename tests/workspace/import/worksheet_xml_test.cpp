@@ -25,7 +25,9 @@ QByteArray storedZip(const QList<std::pair<QByteArray, QByteArray>>& members)
     QDataStream listing(&directory, QIODevice::WriteOnly);
     body.setByteOrder(QDataStream::LittleEndian);
     listing.setByteOrder(QDataStream::LittleEndian);
-    for (const auto& [name, content] : members) {
+    for (const auto& member : members) {
+        const QByteArray& name = member.first;
+        const QByteArray& content = member.second;
         const auto checksum = quint32(crc32(0, reinterpret_cast<const Bytef*>(content.data()), uInt(content.size())));
         const auto describe = [&](QDataStream& out) {
             out << quint16(20) << quint16(0) << quint16(0) << quint32(0) << checksum << quint32(content.size())
@@ -123,6 +125,7 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
         "<c r='G1' t='inlineStr'><is><t>tab\tline\nend</t></is></c><c r='H1' t='inlineStr'><is><t>[a]] b]</t></is></c>"
         "</row>",
         // Beyond ASCII, in every length of UTF-8, in inline texts and formula results.
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one sheet's text, written over lines.
         "<row><c t='inlineStr'><is><t>Café Crème brûlée Ærø</t></is></c><c t='inlineStr'><is><t>Чай 日本 "
         "﷐</t></is></c>"
         "<c t='str'><f>B1</f><v>😀 Straße \xC2\x85</v></c></row>",
