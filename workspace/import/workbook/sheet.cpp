@@ -86,7 +86,7 @@ Sheet::Sheet(std::deque<Cell> cells, QString texts)
         m_cells.erase(m_cells.begin(), std::unique(m_cells.rbegin(), m_cells.rend(), samePlace).base());
     }
 
-    m_rowStarts.reserve(std::size_t(lastRow() + 2));
+    m_rowStarts.reserve(std::size_t(lastRow()) + 2);
     quint32 index = 0;
     for (const Cell& cell : m_cells) {
         m_lastColumn = std::max<int>(m_lastColumn, cell.column);
