@@ -27,9 +27,9 @@ TEST(RowStore, CellsAreTheSameOnlyInKindAndContent)
     other.appendText("ac");
     both([](ColumnStore& column) { column.appendReal(-0.0); });
 
-    std::vector<bool> same;
+    std::vector<bool> same(one.size());
     for (int row = 0; row < one.size(); ++row)
-        same.push_back(one.sameCell(row, other, row));
+        same[row] = one.sameCell(row, other, row);
     EXPECT_EQ(same, (std::vector<bool>{true, false, false, false, false, true}));
     EXPECT_FALSE(one.sameCell(0, other, 4));
 }
