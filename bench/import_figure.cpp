@@ -4,52 +4,18 @@
 #include "bench/shop.h"
 #include "platform/system/files.h"
 #include "tests/support/widgets.h"
+#include "tests/support/zip_archive.h"
 #include "workspace/import/form_spreadsheet_import.h"
 #include "workspace/import/item_import.h"
 #include "workspace/import/source_table.h"
 #include "workspace/import/workbook/workbook.h"
 
-#include <QDataStream>
 #include <QLineEdit>
 
 #include <zlib.h>
 
 namespace velmark::bench {
 namespace {
-
-QByteArray zip(const QList<std::pair<QByteArray, QByteArray>>& members)
-{
-    QByteArray archive;
-    QByteArray directory;
-    QDataStream body(&archive, QIODevice::WriteOnly);
-    QDataStream listing(&directory, QIODevice::WriteOnly);
-    body.setByteOrder(QDataStream::LittleEndian);
-    listing.setByteOrder(QDataStream::LittleEndian);
-
-    for (const auto& [name, content] : members) {
-        // A ZIP member is the bare deflate stream, without the length, header and checksum that qCompress adds.
-        const QByteArray packed = qCompress(content).sliced(6).chopped(4);
-        const auto checksum = quint32(crc32(0, reinterpret_cast<const Bytef*>(content.data()), uInt(content.size())));
-        const auto describe = [&, nameSize = name.size(), size = content.size()](QDataStream& out) {
-            out << quint16(20) << quint16(0) << quint16(Z_DEFLATED) << quint32(0) << checksum << quint32(packed.size())
-                << quint32(size) << quint16(nameSize) << quint16(0);
-        };
-        listing << quint32(0x02014b50) << quint16(20);
-        describe(listing);
-        listing << quint16(0) << quint16(0) << quint16(0) << quint32(0) << quint32(archive.size());
-        listing.writeRawData(name.data(), int(name.size()));
-
-        body << quint32(0x04034b50);
-        describe(body);
-        body.writeRawData(name.data(), int(name.size()));
-        body.writeRawData(packed.data(), int(packed.size()));
-    }
-    const auto count = quint16(members.size());
-    const auto directorySize = quint32(directory.size());
-    listing << quint32(0x06054b50) << quint32(0) << count << count << directorySize << quint32(archive.size())
-            << quint16(0);
-    return archive + directory;
-}
 
 QByteArray relationship(const QByteArray& type, const QByteArray& target)
 {
@@ -81,12 +47,14 @@ QByteArray workbookFor(const DataSet& items, QByteArray* sheet = nullptr)
     const QByteArray sheetXml = "<worksheet" + space + "><sheetData>" + rows + "</sheetData></worksheet>";
     if (sheet)
         *sheet = sheetXml;
-    return zip({{"_rels/.rels", relationship("officeDocument", "xl/workbook.xml")},
-                {"xl/_rels/workbook.xml.rels", relationship("worksheet", "sheet.xml")},
-                {"xl/workbook.xml",
-                 "<workbook" + space + " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
-                     + "<sheets><sheet name='Items' sheetId='1' r:id='rId1'/></sheets></workbook>"},
-                {sheetPath, sheetXml}});
+    return test::zipArchive(
+        {{"_rels/.rels", relationship("officeDocument", "xl/workbook.xml")},
+         {"xl/_rels/workbook.xml.rels", relationship("worksheet", "sheet.xml")},
+         {"xl/workbook.xml", "<workbook" + space
+                                 + " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+                                 + "<sheets><sheet name='Items' sheetId='1' r:id='rId1'/></sheets></workbook>"},
+         {sheetPath, sheetXml}},
+        test::ZipMethod::Deflated);
 }
 
 /// The shop grows with the workbook, so that a search through the items for each row would show.

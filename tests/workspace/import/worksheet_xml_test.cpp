@@ -5,48 +5,12 @@
 
 #include "platform/system/error.h"
 #include "tests/support/printing.h"
-
-#include <QDataStream>
-#include <QIODevice>
-
-#include <zlib.h>
+#include "tests/support/zip_archive.h"
 
 namespace velmark::test {
 namespace {
 
 using namespace workbook;
-
-/// An archive that stores its members as they are.
-QByteArray storedZip(const QList<std::pair<QByteArray, QByteArray>>& members)
-{
-    QByteArray archive;
-    QByteArray directory;
-    QDataStream body(&archive, QIODevice::WriteOnly);
-    QDataStream listing(&directory, QIODevice::WriteOnly);
-    body.setByteOrder(QDataStream::LittleEndian);
-    listing.setByteOrder(QDataStream::LittleEndian);
-    for (const auto& member : members) {
-        const QByteArray& name = member.first;
-        const QByteArray& content = member.second;
-        const auto checksum = quint32(crc32(0, reinterpret_cast<const Bytef*>(content.data()), uInt(content.size())));
-        const auto describe = [&](QDataStream& out) {
-            out << quint16(20) << quint16(0) << quint16(0) << quint32(0) << checksum << quint32(content.size())
-                << quint32(content.size()) << quint16(name.size()) << quint16(0);
-        };
-        listing << quint32(0x02014b50) << quint16(20);
-        describe(listing);
-        listing << quint16(0) << quint16(0) << quint16(0) << quint32(0) << quint32(archive.size());
-        listing.writeRawData(name.data(), int(name.size()));
-        body << quint32(0x04034b50);
-        describe(body);
-        body.writeRawData(name.data(), int(name.size()));
-        body.writeRawData(content.data(), int(content.size()));
-    }
-    const auto count = quint16(members.size());
-    listing << quint32(0x06054b50) << quint32(0) << count << count << quint32(directory.size())
-            << quint32(archive.size()) << quint16(0);
-    return archive + directory;
-}
 
 QByteArray relationships(const QList<std::pair<QByteArray, QByteArray>>& links)
 {
@@ -63,21 +27,24 @@ QByteArray relationships(const QList<std::pair<QByteArray, QByteArray>>& links)
 QByteArray workbookWith(const QByteArray& sheet)
 {
     const QByteArray space = " xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'";
-    return storedZip({
-        {"_rels/.rels", relationships({{"officeDocument", "xl/workbook.xml"}})},
-        {"xl/_rels/workbook.xml.rels", relationships({{"worksheet", "worksheets/sheet1.xml"},
-                                                      {"styles", "styles.xml"},
-                                                      {"sharedStrings", "sharedStrings.xml"}})},
-        {"xl/workbook.xml", "<workbook" + space
-                                + " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
-                                + "<sheets><sheet name='One' sheetId='1' r:id='rId1'/></sheets></workbook>"},
-        {"xl/styles.xml", "<styleSheet" + space
-                              + "><numFmts count='1'><numFmt numFmtId='164' formatCode='000000'/></numFmts><cellXfs>"
-                                "<xf numFmtId='0'/><xf numFmtId='14'/><xf numFmtId='164'/></cellXfs></styleSheet>"},
-        {"xl/sharedStrings.xml",
-         "<sst" + space + "><si><t>shared</t></si><si><r><t>Crème </t></r><r><t>brûlée</t></r></si></sst>"},
-        {"xl/worksheets/sheet1.xml", sheet},
-    });
+    return zipArchive(
+        {
+            {"_rels/.rels", relationships({{"officeDocument", "xl/workbook.xml"}})},
+            {"xl/_rels/workbook.xml.rels", relationships({{"worksheet", "worksheets/sheet1.xml"},
+                                                          {"styles", "styles.xml"},
+                                                          {"sharedStrings", "sharedStrings.xml"}})},
+            {"xl/workbook.xml", "<workbook" + space
+                                    + " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+                                    + "<sheets><sheet name='One' sheetId='1' r:id='rId1'/></sheets></workbook>"},
+            {"xl/styles.xml",
+             "<styleSheet" + space
+                 + "><numFmts count='1'><numFmt numFmtId='164' formatCode='000000'/></numFmts><cellXfs>"
+                   "<xf numFmtId='0'/><xf numFmtId='14'/><xf numFmtId='164'/></cellXfs></styleSheet>"},
+            {"xl/sharedStrings.xml",
+             "<sst" + space + "><si><t>shared</t></si><si><r><t>Crème </t></r><r><t>brûlée</t></r></si></sst>"},
+            {"xl/worksheets/sheet1.xml", sheet},
+        },
+        ZipMethod::Stored);
 }
 
 /// Every cell with all that it holds, or the failure.
