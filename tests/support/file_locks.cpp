@@ -41,6 +41,8 @@ QStringList heldLocks(const QStringList& paths)
         if (fields.size() == 8 && fields[1] == "POSIX" && fields[4] == self && names.contains(fields[5]))
             held << QStringList{fields[3], fields[5], fields[6], fields[7]}.join(' ');
     }
+    // One lock is now and then listed twice for a moment while other processes start; what counts is which are held.
+    held.removeDuplicates();
     held.sort();
     return held;
 }

@@ -4,7 +4,7 @@
 
 namespace velmark::test {
 
-/// The POSIX locks that this process holds on the files, sorted, each as "TYPE FILE START END". Linux only.
+/// The POSIX locks that this process holds on the files, sorted and each once, as "TYPE FILE START END". Linux only.
 QStringList heldLocks(const QStringList& paths);
 
 /// The names of the items of a SQLite shop, read by a process of its own as the till would, since POSIX locks
