@@ -847,9 +847,12 @@ void DataSet::assign(Field& field, const QVariant& value)
     if (field.isCalculated() || field.isReadOnly())
         throw DatabaseError(Kind::Refused, QString("%1 cannot be changed.").arg(field.name()));
 
-    const QVariant previous = field.value();
+    // Reading the value that was there costs a conversion, which only handlers need.
+    const bool heard = fieldChanged.hasHandlers();
+    const QVariant previous = heard ? field.value() : QVariant();
     m_edits.buffer.set(field.index(), values::accepted(value, field.def()));
-    fieldChanged(field, previous);
+    if (heard)
+        fieldChanged(field, previous);
     announceChange(m_position, m_position);
 }
 
@@ -869,7 +872,13 @@ void DataSet::post()
         writeNow(row, action);
     } else {
         RowEdit& edit = m_edits.at(row);
-        edit.pending.absorb(m_edits.buffer);
+        if (edit.pending.empty()) {
+            // A copy of its own size, while the buffer keeps its room for the next row's values.
+            edit.pending = m_edits.buffer;
+            m_edits.buffer.clear();
+        } else {
+            edit.pending.absorb(m_edits.buffer);
+        }
         if (edit.action == Action::None)
             m_edits.setAction(row, action);
     }
