@@ -108,10 +108,14 @@ ImportResult ItemImport::apply(const Progress& progress)
         fields.push_back(&m_items[mapped.field.def.name]);
 
     ImportResult result{.total = m_source.recordCount()};
-    for (int record = 0; record < result.total; ++record) {
-        if (itemOf(record))
-            changeItem(record, fields);
-        progress(record + 1);
+    {
+        // Nothing shows these rows while they change.
+        const DataSet::ControlsLock quiet(m_items);
+        for (int record = 0; record < result.total; ++record) {
+            if (itemOf(record))
+                changeItem(record, fields);
+            progress(record + 1);
+        }
     }
     writeBatch();
 
