@@ -155,6 +155,11 @@ QVariant acceptedMoment(const QVariant& value, const FieldDef& field)
             refuse(value, field, "it is not a time of day");
         return text(time);
     }
+    // A moment under the UTC label is taken as it is, and would only be built again.
+    if (value.typeId() == QMetaType::QDateTime) {
+        if (const QDateTime given = value.toDateTime(); given.isValid() && given.timeSpec() == Qt::UTC)
+            return value;
+    }
     const auto moment = toDateTime(value);
     if (!moment)
         refuse(value, field, "it is not a date");

@@ -133,8 +133,8 @@ void ItemImport::changeItem(int record, const std::vector<Field*>& fields)
         const MappedColumn& mapped = m_plan.values.at(qsizetype(index));
         Field& field = *fields[index];
         try {
-            const QString cell = m_source.text(record, mapped.column);
-            if (m_source.isError(record, mapped.column))
+            const auto [cell, isError] = m_source.entry(record, mapped.column);
+            if (isError)
                 throw Error("The cell holds the error " + cell + " in place of a value.");
             if (const auto value = importedValue(cell, field.def(), field.value())) {
                 m_items.edit();
