@@ -52,8 +52,17 @@ bool isWhole(const QVariant& value)
     }
 }
 
+/// The value of a variant that holds a T, without QVariant's general conversion, which costs far more.
+template <typename T>
+T held(const QVariant& value)
+{
+    return *static_cast<const T*>(value.constData());
+}
+
 std::optional<qint64> toInteger(const QVariant& value)
 {
+    if (value.typeId() == QMetaType::LongLong)
+        return held<qint64>(value);
     if (isWhole(value))
         return value.toLongLong();
     if (isText(value))
@@ -66,6 +75,14 @@ std::optional<qint64> toInteger(const QVariant& value)
 
 std::optional<double> toNumber(const QVariant& value)
 {
+    if (value.typeId() == QMetaType::Double) {
+        const double number = held<double>(value);
+        return std::isfinite(number) ? std::optional(number) : std::nullopt;
+    }
+    if (value.typeId() == QMetaType::LongLong)
+        return double(held<qint64>(value));
+    if (value.typeId() == QMetaType::Bool)
+        return held<bool>(value) ? 1.0 : 0.0;
     if (isText(value))
         return parseNumber(value.toString());
     if ((isWhole(value) || isReal(value)) && std::isfinite(value.toDouble()))
@@ -75,6 +92,8 @@ std::optional<double> toNumber(const QVariant& value)
 
 std::optional<bool> toBoolean(const QVariant& value)
 {
+    if (value.typeId() == QMetaType::Bool)
+        return held<bool>(value);
     if (isText(value)) {
         static const QStringList yes{"true", "t", "yes", "y"};
         static const QStringList no{"false", "f", "no", "n"};
