@@ -872,13 +872,10 @@ void DataSet::post()
         writeNow(row, action);
     } else {
         RowEdit& edit = m_edits.at(row);
-        if (edit.pending.empty()) {
-            // A copy of its own size, while the buffer keeps its room for the next row's values.
-            edit.pending = m_edits.buffer;
-            m_edits.buffer.clear();
-        } else {
-            edit.pending.absorb(m_edits.buffer);
-        }
+        // The buffer makes room at once for as many values as this row had, as the next row of a bulk edit has.
+        const std::size_t room = m_edits.buffer.size();
+        edit.pending.absorb(m_edits.buffer);
+        m_edits.buffer.reserve(room);
         if (edit.action == Action::None)
             m_edits.setAction(row, action);
     }
