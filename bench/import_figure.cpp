@@ -165,9 +165,20 @@ Ratio measureImportApply()
     auto written = valuesNow();
     require(int(written.size()) == rowCount, "every item has a row");
 
+    // The very conditions by which the program finds that a column still holds what was read, each "?" taking the
+    // old value.
+    const Dialect& dialect = shop.context().connection.driver().dialect();
     QStringList guards;
-    for (const QString& column : std::as_const(columns))
-        guards << column + " IS ?";
+    std::vector<int> guardColumns;
+    for (int column = 0; column < int(columns.size()); ++column) {
+        const FieldKind kind = kindOf(plan->values[column].field.def.type);
+        const QString& special = kind == FieldKind::String                                  ? dialect.sameText
+                                 : kind == FieldKind::Integer || kind == FieldKind::Boolean ? dialect.sameExactNumber
+                                                                                            : dialect.sameValue;
+        const QString& same = special.isEmpty() ? dialect.sameValue : special;
+        guards << '(' + same.arg(dialect.quoted(columns[column])) + ')';
+        guardColumns.insert(guardColumns.end(), same.count('?'), column);
+    }
     const QString update =
         "UPDATE zevVEL SET " + columns.join(" = ?, ") + " = ? WHERE ItemID = ? AND " + guards.join(" AND ");
     const auto updateBare = [&] {
@@ -179,11 +190,11 @@ Ratio measureImportApply()
             sqlite3_stmt* row = statement.get();
             const int count = int(columns.size());
             for (std::size_t item = 0; item < written.size(); ++item) {
-                for (int column = 0; column < count; ++column) {
+                for (int column = 0; column < count; ++column)
                     sqlite3_bind_value(row, column + 1, written[item][column + 1]);
-                    sqlite3_bind_value(row, count + column + 2, read[item][column + 1]);
-                }
                 sqlite3_bind_value(row, count + 1, read[item][0]);
+                for (int guard = 0; guard < int(guardColumns.size()); ++guard)
+                    sqlite3_bind_value(row, count + guard + 2, read[item][guardColumns[guard] + 1]);
                 sqlite3_step(row);
                 sqlite3_reset(row);
                 require(sqlite3_changes(bare.handle()) == 1, "the bare update finds its row");

@@ -847,9 +847,12 @@ void DataSet::assign(Field& field, const QVariant& value)
     if (field.isCalculated() || field.isReadOnly())
         throw DatabaseError(Kind::Refused, QString("%1 cannot be changed.").arg(field.name()));
 
-    const QVariant previous = field.value();
+    // Reading the value that was there costs a conversion, which only handlers need.
+    const bool heard = fieldChanged.hasHandlers();
+    const QVariant previous = heard ? field.value() : QVariant();
     m_edits.buffer.set(field.index(), values::accepted(value, field.def()));
-    fieldChanged(field, previous);
+    if (heard)
+        fieldChanged(field, previous);
     announceChange(m_position, m_position);
 }
 
@@ -869,7 +872,10 @@ void DataSet::post()
         writeNow(row, action);
     } else {
         RowEdit& edit = m_edits.at(row);
+        // The buffer makes room at once for as many values as this row had, as the next row of a bulk edit has.
+        const std::size_t room = m_edits.buffer.size();
         edit.pending.absorb(m_edits.buffer);
+        m_edits.buffer.reserve(room);
         if (edit.action == Action::None)
             m_edits.setAction(row, action);
     }

@@ -35,10 +35,12 @@ public:
     void absorb(Changes& other);
     void removeColumnsOf(const Changes& other);
     void clear() { m_changes.clear(); }
+    void reserve(std::size_t count) { m_changes.reserve(count); }
     /// Has the processor fetch the values from memory ahead of their use.
     void prefetch() const { fetchAhead(m_changes.data()); }
 
     bool empty() const { return m_changes.empty(); }
+    std::size_t size() const { return m_changes.size(); }
     auto begin() const { return m_changes.begin(); }
     auto end() const { return m_changes.end(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -64,6 +65,9 @@ public:
                 state->remove(id);
         });
     }
+
+    /// Whether a call would reach a handler, so that arguments that cost something need not be made for none.
+    bool hasHandlers() const { return std::ranges::any_of(m_state->entries, &Entry::active); }
 
     void operator()(Arguments... arguments) const
     {

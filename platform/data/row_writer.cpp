@@ -81,10 +81,14 @@ RowWriter::Result RowWriter::update(const Changes& changes, const Baseline& base
         return kept.column == given.column && values::identical(kept.value, given.value);
     };
     result.storedAsWritten = result.stored.empty() && std::ranges::equal(m_stored, changes, same);
-    if (!result.storedAsWritten) {
-        for (const auto& [column, value] : m_stored)
-            result.stored.set(column, value);
+    if (result.storedAsWritten)
+        return result;
+    if (result.stored.empty()) {
+        result.stored = m_stored;
+        return result;
     }
+    for (const auto& [column, value] : m_stored)
+        result.stored.set(column, value);
     return result;
 }
 

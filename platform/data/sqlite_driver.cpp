@@ -79,6 +79,20 @@ FieldType typeOfDeclaration(const QString& declaration)
     return FieldType::Unknown;
 }
 
+/// SQLite keeps whatever text it is given, so a date is written without a time of day, as the dates of other rows
+/// are, where the column is declared to hold dates.
+QString momentText(const QDateTime& moment, FieldType column)
+{
+    switch (column) {
+    case FieldType::Date:
+        return values::isoDate(moment.date());
+    case FieldType::Time:
+        return values::text(moment.time());
+    default:
+        return values::sqlText(moment);
+    }
+}
+
 void unicodeUpper(sqlite3_context* context, int, sqlite3_value** arguments)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
@@ -251,10 +265,17 @@ Driver::StoredForm SqliteDriver::storedForm(const QString& table, const QString&
         : type.contains("BLOB") || type.isEmpty()                                 ? QMetaType::UnknownType
         : type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB") ? QMetaType::Double
                                                                                   : QMetaType::LongLong;
-    return [kept](const QVariant& written) -> std::optional<QVariant> {
+    const FieldType declared = typeOfDeclaration(QString::fromUtf8(declaration));
+    return [kept, declared](const QVariant& written) -> std::optional<QVariant> {
         const int given = written.typeId();
         if (given == QMetaType::UnknownType || given == QMetaType::QByteArray)
             return written;
+        // Written as an integer, which only a text or a real column would turn into another kind.
+        if (given == QMetaType::Bool && (kept == QMetaType::LongLong || kept == QMetaType::UnknownType))
+            return QVariant(qint64(written.toBool()));
+        // Written as text that no affinity takes for a number, since it holds a dash or a colon.
+        if (given == QMetaType::QDateTime)
+            return QVariant(momentText(written.toDateTime(), declared));
         // A real that is NaN or a negative zero does not come back as it was.
         if (given == QMetaType::Double && (std::isnan(written.toDouble()) || written.toDouble() == 0))
             return std::nullopt;
@@ -440,18 +461,8 @@ int SqliteStatement::bind(int index, const QVariant& value)
         const QByteArray bytes = value.toByteArray();
         return sqlite3_bind_blob64(statement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
     }
-    case QMetaType::QDateTime: {
-        // SQLite keeps whatever text it is given, so a date would take a time of day beside the dates of other rows.
-        const QDateTime moment = value.toDateTime();
-        switch (parameterType(index)) {
-        case FieldType::Date:
-            return bindText(moment.date().toString(Qt::ISODate));
-        case FieldType::Time:
-            return bindText(values::text(moment.time()));
-        default:
-            return bindText(values::sqlText(moment));
-        }
-    }
+    case QMetaType::QDateTime:
+        return bindText(momentText(value.toDateTime(), parameterType(index)));
     case QMetaType::QString:
     case QMetaType::QDate:
     case QMetaType::QTime:

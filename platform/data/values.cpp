@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QUuid>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -50,8 +52,17 @@ bool isWhole(const QVariant& value)
     }
 }
 
+/// The value of a variant that holds a T, without QVariant's general conversion, which costs far more.
+template <typename T>
+T held(const QVariant& value)
+{
+    return *static_cast<const T*>(value.constData());
+}
+
 std::optional<qint64> toInteger(const QVariant& value)
 {
+    if (value.typeId() == QMetaType::LongLong)
+        return held<qint64>(value);
     if (isWhole(value))
         return value.toLongLong();
     if (isText(value))
@@ -64,6 +75,14 @@ std::optional<qint64> toInteger(const QVariant& value)
 
 std::optional<double> toNumber(const QVariant& value)
 {
+    if (value.typeId() == QMetaType::Double) {
+        const double number = held<double>(value);
+        return std::isfinite(number) ? std::optional(number) : std::nullopt;
+    }
+    if (value.typeId() == QMetaType::LongLong)
+        return double(held<qint64>(value));
+    if (value.typeId() == QMetaType::Bool)
+        return held<bool>(value) ? 1.0 : 0.0;
     if (isText(value))
         return parseNumber(value.toString());
     if ((isWhole(value) || isReal(value)) && std::isfinite(value.toDouble()))
@@ -73,6 +92,8 @@ std::optional<double> toNumber(const QVariant& value)
 
 std::optional<bool> toBoolean(const QVariant& value)
 {
+    if (value.typeId() == QMetaType::Bool)
+        return held<bool>(value);
     if (isText(value)) {
         static const QStringList yes{"true", "t", "yes", "y"};
         static const QStringList no{"false", "f", "no", "n"};
@@ -153,10 +174,54 @@ QVariant acceptedMoment(const QVariant& value, const FieldDef& field)
             refuse(value, field, "it is not a time of day");
         return text(time);
     }
+    // A moment under the UTC label is taken as it is, and would only be built again.
+    if (value.typeId() == QMetaType::QDateTime) {
+        if (const QDateTime given = value.toDateTime(); given.isValid() && given.timeSpec() == Qt::UTC)
+            return value;
+    }
     const auto moment = toDateTime(value);
     if (!moment)
         refuse(value, field, "it is not a date");
     return *moment;
+}
+
+/// Writes `value` as `width` decimal digits, with leading zeros.
+QChar* putDigits(QChar* out, int value, int width)
+{
+    for (int place = width - 1; place >= 0; --place, value /= 10)
+        out[place] = QChar(u'0' + value % 10);
+    return out + width;
+}
+
+/// The value of `count` ASCII digits from `from`; -1 when another character is among them.
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (const QChar digit : text.sliced(from, count)) {
+        if (digit < u'0' || digit > u'9')
+            return -1;
+        value = value * 10 + (digit.unicode() - u'0');
+    }
+    return value;
+}
+
+/// Only the plainest numbers, "-12.50" and the like, which every reader takes alike. Qt's reader takes more forms,
+/// but at many times the cost, and a spreadsheet's column of prices holds thousands of them.
+bool isPlainDecimal(QStringView text, bool allowPoint)
+{
+    constexpr qsizetype longest = 18;
+    const QStringView digits = text.startsWith(u'-') ? text.sliced(1) : text;
+    if (digits.isEmpty() || text.size() > longest || (digits.size() > 1 && digits[0] == u'0' && digits[1] != u'.'))
+        return false;
+    bool point = false;
+    for (qsizetype index = 0; index < digits.size(); ++index) {
+        const QChar c = digits[index];
+        if (c == u'.' && allowPoint && !point && index > 0 && index + 1 < digits.size())
+            point = true;
+        else if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
 }
 
 template <typename T>
@@ -237,11 +302,11 @@ QString text(const QVariant& value)
     }
     case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
-        const QString date = moment.date().toString(Qt::ISODate);
-        return moment.time() == QTime(0, 0) ? date : date + ' ' + moment.time().toString(Qt::ISODate);
+        const QString date = isoDate(moment.date());
+        return moment.time() == QTime(0, 0) ? date : date + ' ' + isoTime(moment.time());
     }
     case QMetaType::QTime:
-        return value.toTime().toString(Qt::ISODate);
+        return isoTime(value.toTime());
     default:
         return value.toString();
     }
@@ -250,20 +315,72 @@ QString text(const QVariant& value)
 QString sqlText(const QDateTime& moment)
 {
     const QTime time = moment.time();
-    return moment.date().toString(Qt::ISODate) + ' ' + time.toString(time.msec() ? Qt::ISODateWithMs : Qt::ISODate);
+    return isoDate(moment.date()) + ' ' + isoTime(time, time.msec() != 0);
+}
+
+QString isoDate(QDate date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    // Qt's own text stands for the dates that have no four-digit year, and for none.
+    constexpr int lastYear = 9999;
+    if (!date.isValid() || year < 1 || year > lastYear)
+        return date.toString(Qt::ISODate);
+    QString text(10, Qt::Uninitialized);
+    QChar* out = putDigits(text.data(), year, 4);
+    *out++ = u'-';
+    out = putDigits(out, month, 2);
+    *out++ = u'-';
+    putDigits(out, day, 2);
+    return text;
+}
+
+QString isoTime(QTime time, bool withMilliseconds)
+{
+    if (!time.isValid())
+        return {};
+    QString text(withMilliseconds ? 12 : 8, Qt::Uninitialized);
+    QChar* out = putDigits(text.data(), time.hour(), 2);
+    *out++ = u':';
+    out = putDigits(out, time.minute(), 2);
+    *out++ = u':';
+    out = putDigits(out, time.second(), 2);
+    if (withMilliseconds) {
+        *out++ = u'.';
+        putDigits(out, time.msec(), 3);
+    }
+    return text;
 }
 
 std::optional<qint64> parseInteger(QStringView text)
 {
+    text = text.trimmed();
+    if (isPlainDecimal(text, false)) {
+        qint64 value = 0;
+        for (const QChar digit : text.startsWith(u'-') ? text.sliced(1) : text)
+            value = value * 10 + (digit.unicode() - u'0');
+        return text.startsWith(u'-') ? -value : value;
+    }
     bool ok = false;
-    const qint64 value = plainLocale().toLongLong(text.trimmed(), &ok);
+    const qint64 value = plainLocale().toLongLong(text, &ok);
     return ok ? std::optional(value) : std::nullopt;
 }
 
 std::optional<double> parseNumber(QStringView text)
 {
+    text = text.trimmed();
+    if (isPlainDecimal(text, true)) {
+        std::array<char, 20> ascii{};
+        std::ranges::transform(text, ascii.begin(), [](QChar c) { return char(c.unicode()); });
+        double value = 0;
+        // Correctly rounded, as Qt's reader is. A zero keeps to that reader for its sign.
+        if (std::from_chars(ascii.data(), ascii.data() + text.size(), value).ec == std::errc() && value != 0)
+            return value;
+    }
     bool ok = false;
-    const double value = plainLocale().toDouble(text.trimmed(), &ok);
+    const double value = plainLocale().toDouble(text, &ok);
     return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
@@ -271,6 +388,14 @@ std::optional<QDateTime> parseDateTime(const QString& text)
 {
     const QString whole = text.trimmed();
     constexpr int isoLength = 10;
+    // The plain ISO date, as dates are stored, by hand: Qt's reader below takes it too, at several times the cost.
+    if (whole.size() == isoLength && whole[4] == u'-' && whole[7] == u'-') {
+        const int year = digitsAt(whole, 0, 4);
+        const int month = digitsAt(whole, 5, 2);
+        const int day = digitsAt(whole, 8, 2);
+        if (const QDate date(year, month, day); year > 0 && month >= 0 && day >= 0 && date.isValid())
+            return wallClock(date, QTime(0, 0));
+    }
     if (const QDate date = QDate::fromString(QStringView(whole).left(isoLength), Qt::ISODate); date.isValid()) {
         if (whole.size() == isoLength)
             return wallClock(date, QTime(0, 0));

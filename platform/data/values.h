@@ -19,6 +19,10 @@ QVariant accepted(const QVariant& value, const FieldDef& field);
 QString text(const QVariant& value);
 /// A date and time as SQL engines spell it: "yyyy-MM-dd HH:mm:ss", with milliseconds when there are any.
 QString sqlText(const QDateTime& moment);
+/// "yyyy-MM-dd", as Qt::ISODate gives it.
+QString isoDate(QDate date);
+/// "HH:mm:ss", or "HH:mm:ss.zzz", as Qt::ISODate and Qt::ISODateWithMs give it.
+QString isoTime(QTime time, bool withMilliseconds = false);
 
 /// These read the whole text or nothing.
 std::optional<qint64> parseInteger(QStringView text);

@@ -108,10 +108,14 @@ ImportResult ItemImport::apply(const Progress& progress)
         fields.push_back(&m_items[mapped.field.def.name]);
 
     ImportResult result{.total = m_source.recordCount()};
-    for (int record = 0; record < result.total; ++record) {
-        if (itemOf(record))
-            changeItem(record, fields);
-        progress(record + 1);
+    {
+        // Nothing shows these rows while they change.
+        const DataSet::ControlsLock quiet(m_items);
+        for (int record = 0; record < result.total; ++record) {
+            if (itemOf(record))
+                changeItem(record, fields);
+            progress(record + 1);
+        }
     }
     writeBatch();
 
@@ -129,8 +133,8 @@ void ItemImport::changeItem(int record, const std::vector<Field*>& fields)
         const MappedColumn& mapped = m_plan.values.at(qsizetype(index));
         Field& field = *fields[index];
         try {
-            const QString cell = m_source.text(record, mapped.column);
-            if (m_source.isError(record, mapped.column))
+            const auto [cell, isError] = m_source.entry(record, mapped.column);
+            if (isError)
                 throw Error("The cell holds the error " + cell + " in place of a value.");
             if (const auto value = importedValue(cell, field.def(), field.value())) {
                 m_items.edit();

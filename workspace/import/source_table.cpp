@@ -39,6 +39,15 @@ bool SourceTable::isError(int record, int column) const
     return cell && cell->type == workbook::Cell::Type::Error;
 }
 
+SourceTable::Entry SourceTable::entry(int record, int column) const
+{
+    const int row = firstRow() + record;
+    const workbook::Cell* cell = m_sheet.cell(row, column);
+    if (!cell)
+        return {};
+    return {isRead(row) ? m_sheet.text(*cell).trimmed() : QString(), cell->type == workbook::Cell::Type::Error};
+}
+
 QString SourceTable::columnLetters(int column)
 {
     constexpr int alphabet = 26;

@@ -30,6 +30,13 @@ public:
     QString text(int record, int column) const;
     /// The cell holds a formula's failure, such as "#N/A", in place of a value.
     bool isError(int record, int column) const;
+    /// Both of the above, from one look for the cell.
+    struct Entry
+    {
+        QString text;
+        bool isError = false;
+    };
+    Entry entry(int record, int column) const;
 
     /// A to Z, then AA, AB and so on.
     static QString columnLetters(int column);

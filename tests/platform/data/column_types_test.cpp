@@ -1,3 +1,4 @@
+#include "platform/data/values.h"
 #include "tests/platform/data/shop_fixture.h"
 
 namespace velmark::test {
@@ -137,6 +138,24 @@ TEST_P(ColumnTypes, EveryValueWrittenBackIsStoredAsItWasAndIsNoConflict)
 
         items.requery();
         expectEveryValue();
+    }
+}
+
+TEST_P(ColumnTypes, WhatAWrittenValueIsTakenToBeIsWhatTheNextWriteFindsThere)
+{
+    open(shortNames);
+    // One column at a time, since a row is read back whole when one of its values might have changed.
+    for (int index = 1; index < items.fieldCount(); ++index) {
+        Field& field = items.field(index);
+        for (const QVariant& value : {items.record(0).value(field), QVariant()}) {
+            items.moveTo(1);
+            items.edit();
+            field.setValue(value);
+            items.post();
+            const BatchResult result = items.updateBatch();
+            EXPECT_EQ(std::pair(result.written, result.conflicts), std::pair(1, 0))
+                << field.name().toStdString() << " set to " << values::text(value).toStdString();
+        }
     }
 }
 
