@@ -99,6 +99,11 @@ qint64 Member::read(char* into, qint64 maximum)
     return size;
 }
 
+qint64 Member::remaining() const
+{
+    return std::max<qint64>(gsf_input_remaining(m_input.get()), 0);
+}
+
 QByteArray Member::readAll()
 {
     return read(largestMemberSize);

@@ -31,6 +31,7 @@ public:
     void defineSharedText(QStringView text);
 
     void addText(const Place& place, QStringView text);
+    void addText(const Place& place, QLatin1StringView text);
     void addSharedText(const Place& place, quint32 index);
     /// A date when the style says so.
     void addNumber(const Place& place, double number);
@@ -69,6 +70,7 @@ private:
     Cell& add(const Place& place, Cell::Type type);
     Cell& addWithText(const Place& place, Cell::Type type, TextPlace text);
     TextPlace keep(QStringView text);
+    TextPlace keep(QLatin1StringView text);
     NumberFormat formatOf(int style) const;
 
     qint64 m_memoryLeft;
