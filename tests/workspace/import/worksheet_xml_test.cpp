@@ -111,6 +111,15 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
         // Namespaces, prefixes, white space between elements and quotes of both kinds.
         "<row r=\"1\" xmlns:x='urn:x' x:custom='1'>\n  <c r=\"A1\" t=\"inlineStr\" >\n    <is><t>spaced</t></is>\n"
         "  </c>\n  <c r='B1'><x:extra>ignored</x:extra><v>1</v></c>\n</row>",
+        // What looks like a cell's usual forms, a value or an inline text alone, but is more, or spaced, or prefixed.
+        "<row><c t='inlineStr'><is><t>a</t><t>b</t></is></c><c t='inlineStr'><is><t>c</t></is ></c>"
+        "<c t='inlineStr'><is><t>d</t ></is></c><c><v>1</v><v>2</v></c><c><v>3</v ></c><c t='str'><v>x&amp;y</v></c>"
+        "<c t='str'><v>_x0041_b</v></c><c t='inlineStr'><is><t>e_x0042_</t></is></c><c><v/></c><c t='inlineStr'><is/>"
+        "</c><c t='inlineStr'><is><t/></is></c><c><f>1+1</f><v>2</v></c><c><v>4</v><f/></c><c><v>1<x/>5</v></c></row>",
+        "<x:row xmlns:x='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><x:c t='inlineStr'><x:is><x:t>p"
+        "</x:t></x:is></x:c><x:c><x:v>5</x:v></x:c></x:row><row><c xmlns:y='urn:y' y:r='D2'><v>6</v></c>"
+        "<c t='inlineStr'><is><t>tail</t></is></c></row><row><c><is><t>no type</t></is></c><c t='s'><is><t>s</t></is>"
+        "</c></row>",
         // Damage that both must refuse.
         "<row><c t='s'><v>9</v></c></row>",
         "<row><c><v>1e400</v></c></row>",
@@ -119,6 +128,9 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
     };
     const QByteArray parsedOnly[] = {
         "<row><c t='inlineStr'><is><t><![CDATA[a<b]]></t></is></c></row>",
+        "<row><c t='inlineStr'><is><t>a<![CDATA[b]]></t></is></c></row>",
+        "<row><c><v>1<!-- a comment --></v></c></row>",
+        "<row><c xmlns:x='urn:x' xmlns:x='urn:y'><v>1</v></c></row>",
         "<row><!-- a comment --><c><v>1</v></c></row>",
         "<row><c t='inlineStr'><is><t>a]]>b</t></is></c></row>",
         "<row><c t='inlineStr'><is><t>line\r\nend</t></is></c></row>",
@@ -151,6 +163,25 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
         compare(worksheet(sheetData), SheetXml::Parse);
     compare("\xEF\xBB\xBF" + worksheet("<row><c><v>1</v></c></row>"), SheetXml::Parse);
     compare(worksheet("<row><c><v>1</v></c></row>").replace("UTF-8", "ISO-8859-1"), SheetXml::Parse);
+}
+
+TEST(WorksheetXml, CellsAreReadWholeWhereverTheUnpackedPartEnds)
+{
+    // Unpacked several times over, with texts of a third of the longest that fall at every place of a refill.
+    QByteArray rows;
+    int row = 1;
+    for (; rows.size() < (12 << 20); ++row) {
+        const QByteArray number = QByteArray::number(row);
+        rows += "<row r='" + number + "'><c t='inlineStr'><is><t>"
+                + (row % 97 == 0 ? QByteArray(170'000 + row, 'x') : "item " + number) + "</t></is></c><c><v>" + number
+                + ".5</v></c><c t='str'><v>" + (row % 89 == 0 ? QByteArray(170'000, 'y') : "&lt;") + "</v>"
+                + "</c></row>";
+    }
+    SheetXml used = SheetXml::Parse;
+    const QStringList parsed = cellsOf(worksheet(rows), SheetXml::Parse, used);
+    EXPECT_EQ(cellsOf(worksheet(rows), SheetXml::Scan, used), parsed);
+    EXPECT_EQ(used, SheetXml::Scan);
+    EXPECT_EQ(parsed.size(), 3 * (row - 1));
 }
 
 TEST(WorksheetXml, NumbersAreReadAsQtReadsThem)
