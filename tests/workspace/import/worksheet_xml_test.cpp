@@ -7,6 +7,10 @@
 #include "tests/support/printing.h"
 #include "tests/support/zip_archive.h"
 
+#include <QRandomGenerator>
+
+#include <bit>
+
 namespace velmark::test {
 namespace {
 
@@ -216,6 +220,33 @@ TEST(WorksheetXml, NumbersAreReadAsQtReadsThem)
         const Sheet read({Cell{.type = Cell::Type::Number, .number = expected}}, {});
         EXPECT_EQ(cells,
                   QStringList(ok ? "0,0 1/0 " + read.text(0, 0) : "refused: The workbook is damaged or incomplete."));
+    }
+
+    // Decimals of every length, on either side of where the quick way gives over to the standard library, to the bit.
+    QRandomGenerator random(11);
+    QStringList decimals;
+    QByteArray row = "<row>";
+    for (int index = 0; index < 5'000; ++index) {
+        QString decimal;
+        for (int digit = random.bounded(1, 19); digit > 0; --digit)
+            decimal += QChar(u'0' + random.bounded(10));
+        if (random.bounded(3) > 0)
+            decimal.insert(random.bounded(decimal.size() + 1), u'.');
+        if (random.bounded(2) > 0)
+            decimal.prepend(u'-');
+        if (decimal.endsWith(u"-.") || decimal == u"." || decimal == u"-.")
+            continue;
+        decimals << decimal;
+        row += "<c><v>" + decimal.toLatin1() + "</v></c>";
+    }
+    SheetBuilder builder(defaultMemoryLimit);
+    ASSERT_EQ(readXlsx(Container(workbookWith(worksheet(row + "</row>"))), builder), SheetXml::Scan);
+    const Sheet sheet = builder.finish();
+    ASSERT_EQ(sheet.cells().size(), std::size_t(decimals.size()));
+    for (const Cell& cell : sheet.cells()) {
+        const QString& decimal = decimals[cell.column];
+        EXPECT_EQ(std::bit_cast<quint64>(cell.number), std::bit_cast<quint64>(decimal.toDouble()))
+            << decimal.toStdString();
     }
 }
 
