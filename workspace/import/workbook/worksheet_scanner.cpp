@@ -114,10 +114,20 @@ WorksheetScanner::Step WorksheetScanner::next(QByteArrayView& rowNumber, CellXml
     constexpr int inRoot = 1, inData = 2, inRow = 3;
     while (m_depth >= inRoot) {
         const int depth = m_depth;
+        if (depth == inRow && !m_closesItself) {
+            makeRoom();
+            if (readBareCellTag(cell)) {
+                readCellContent(cell);
+                return Step::Cell;
+            }
+        }
         if (nextToken() != Token::Start)
             continue;
         if (depth == inRow && isName(m_name, "c")) {
-            readCell(cell);
+            cell.reference = attribute('r');
+            cell.style = attribute('s');
+            cell.type = attribute('t');
+            readCellContent(cell);
             return Step::Cell;
         }
         if (depth == inData && isName(m_name, "row")) {
@@ -136,11 +146,58 @@ void WorksheetScanner::finish()
     }
 }
 
-void WorksheetScanner::readCell(CellXml& cell)
+bool WorksheetScanner::readBareCellTag(CellXml& cell)
 {
-    cell.reference = attribute('r');
-    cell.style = attribute('s');
-    cell.type = attribute('t');
+    if (m_cursor[0] != '<' || m_cursor[1] != 'c')
+        return false;
+    // Straight into the cell: a copy of the views at once would wait for the bytes just stored.
+    const std::array<QByteArrayView*, 3> values{&cell.reference, &cell.style, &cell.type};
+    for (QByteArrayView* value : values)
+        *value = {};
+    const char* at = m_cursor + 2;
+    bool closesItself = false;
+    while (true) {
+        const char* const spaceStart = at;
+        while (isOf(*at, Space))
+            ++at;
+        if (*at == '>') {
+            ++at;
+            break;
+        }
+        if (at[0] == '/' && at[1] == '>') {
+            at += 2;
+            closesItself = true;
+            break;
+        }
+        const int which = at[0] == 'r' ? 0 : at[0] == 's' ? 1 : at[0] == 't' ? 2 : -1;
+        if (at == spaceStart || which < 0 || at[1] != '=' || (at[2] != '"' && at[2] != '\'') || values[which]->data())
+            return false;
+        const char quote = at[2];
+        at += 3;
+        const char* const value = at;
+        for (; *at != quote; ++at) {
+            if (!isOf(*at, PlainValue))
+                return false;
+        }
+        *values[which] = QByteArrayView(value, at - value);
+        ++at;
+    }
+    if (at - m_cursor > longestToken)
+        return false;
+    m_attributes.clear();
+    m_name = QByteArrayView(m_cursor + 1, 1);
+    ++m_depth;
+    if (!closesItself) {
+        m_openNames[m_depth].bytes[0] = 'c';
+        m_openNames[m_depth].size = 1;
+    }
+    m_closesItself = closesItself;
+    m_cursor = at;
+    return true;
+}
+
+void WorksheetScanner::readCellContent(CellXml& cell)
+{
     cell.isFormula = false;
     cell.isPlain = false;
     cell.isInline = false;

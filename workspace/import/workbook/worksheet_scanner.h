@@ -77,7 +77,11 @@ private:
     bool readEndAt(const char* at);
     void skipText();
     void skipElement();
-    void readCell(CellXml& cell);
+    /// Reads the start tag of a cell at the cursor, when it has no other attributes than its reference, style and
+    /// type, and no prefixes, as most have. False, having read nothing, when it has.
+    bool readBareCellTag(CellXml& cell);
+    /// Reads what a cell holds and its end.
+    void readCellContent(CellXml& cell);
     /// Reads the content of a cell when it is written as most are, a value or an inline text alone. False, having
     /// read nothing, when it is not.
     bool readUsualContent(CellXml& cell);

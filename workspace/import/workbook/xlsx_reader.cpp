@@ -256,15 +256,15 @@ std::optional<double> plainNumber(Text text)
     // Up to 15 digits make a whole number that a double holds exactly, as it does the powers of ten up to 1e22. Their
     // quotient is then rounded once, to what from_chars() gives, in a fraction of its time.
     constexpr qsizetype exactDigits = 15;
-    constexpr std::array<double, exactDigits + 1> powersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr std::array<double, exactDigits + 1> powersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     if (!hasExponent && at == text.size() && whole + fraction <= exactDigits) {
         quint64 digits = 0;
         for (qsizetype index = isNegative; index < at; ++index) {
             if (bytes[index] != '.')
                 digits = digits * 10 + quint64(bytes[index] - '0');
         }
-        const double number = double(digits) / powersOfTen[fraction];
+        const double number = fraction == 0 ? double(digits) : double(digits) / powersOfTen[fraction];
         return isNegative ? -number : number;
     }
     double number = 0;
