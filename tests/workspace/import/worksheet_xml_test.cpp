@@ -123,7 +123,7 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
         "<x:row xmlns:x='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><x:c t='inlineStr'><x:is><x:t>p"
         "</x:t></x:is></x:c><x:c><x:v>5</x:v></x:c></x:row><row><c xmlns:y='urn:y' y:r='D2'><v>6</v></c>"
         "<c t='inlineStr'><is><t>tail</t></is></c></row><row><c><is><t>no type</t></is></c><c t='s'><is><t>s</t></is>"
-        "</c></row>",
+        "</c></row><row><c r='A4'/><v>1</v><c t='inlineStr'/><is><t>not in a cell</t></is><c><v>7</v></c></row>",
         // Damage that both must refuse.
         "<row><c t='s'><v>9</v></c></row>",
         "<row><c><v>1e400</v></c></row>",

@@ -211,8 +211,15 @@ void WorksheetScanner::readCellContent(CellXml& cell)
     m_inCell = true;
     const int depth = m_depth;
     while (m_depth >= depth) {
-        if (readUsualContent(cell))
+        if (!m_closesItself && readUsualContent(cell)) {
+            // And the end, when the start was bare.
+            const OpenName& open = m_openNames[m_depth];
+            if (open.size == 1 && open.bytes[0] == 'c' && startsWith(m_cursor, "</c>")) {
+                m_cursor += 4;
+                leave();
+            }
             continue;
+        }
         if (nextToken() != Token::Start)
             continue;
         if (isName(m_name, "v")) {
