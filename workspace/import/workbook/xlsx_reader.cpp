@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 namespace velmark::workbook {
@@ -371,7 +372,7 @@ void addText(const Place& place, QString& text, SheetBuilder& builder)
 /// The same for ASCII, which most texts are, and which then need no room of their own.
 void addText(const Place& place, QByteArrayView ascii, QString& room, SheetBuilder& builder)
 {
-    if (!ascii.contains('_')) {
+    if (ascii.isEmpty() || !std::memchr(ascii.data(), '_', ascii.size())) {
         builder.addText(place, QLatin1StringView(ascii));
         return;
     }
