@@ -27,10 +27,13 @@ QByteArray relationships(const QList<std::pair<QByteArray, QByteArray>>& links)
     return list + "</Relationships>";
 }
 
+const QByteArray space = " xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'";
+const QByteArray usualSharedStrings =
+    "<sst" + space + "><si><t>shared</t></si><si><r><t>Crème </t></r><r><t>brûlée</t></r></si></sst>";
+
 /// A workbook around one worksheet, whose styles make style 1 a date and style 2 a six-digit code.
-QByteArray workbookWith(const QByteArray& sheet)
+QByteArray workbookWith(const QByteArray& sheet, const QByteArray& sharedStrings = usualSharedStrings)
 {
-    const QByteArray space = " xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'";
     return zipArchive(
         {
             {"_rels/.rels", relationships({{"officeDocument", "xl/workbook.xml"}})},
@@ -44,19 +47,19 @@ QByteArray workbookWith(const QByteArray& sheet)
              "<styleSheet" + space
                  + "><numFmts count='1'><numFmt numFmtId='164' formatCode='000000'/></numFmts><cellXfs>"
                    "<xf numFmtId='0'/><xf numFmtId='14'/><xf numFmtId='164'/></cellXfs></styleSheet>"},
-            {"xl/sharedStrings.xml",
-             "<sst" + space + "><si><t>shared</t></si><si><r><t>Crème </t></r><r><t>brûlée</t></r></si></sst>"},
+            {"xl/sharedStrings.xml", sharedStrings},
             {"xl/worksheets/sheet1.xml", sheet},
         },
         ZipMethod::Stored);
 }
 
 /// Every cell with all that it holds, or the failure.
-QStringList cellsOf(const QByteArray& sheet, SheetXml wanted, SheetXml& used)
+QStringList cellsOf(const QByteArray& sheet, SheetXml wanted, SheetXml& used,
+                    const QByteArray& sharedStrings = usualSharedStrings)
 {
     try {
         SheetBuilder builder(defaultMemoryLimit);
-        used = readXlsx(Container(workbookWith(sheet)), builder, wanted);
+        used = readXlsx(Container(workbookWith(sheet, sharedStrings)), builder, wanted);
         const Sheet sheet = builder.finish();
         QStringList cells;
         for (const Cell& cell : sheet.cells()) {
@@ -167,6 +170,45 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
         compare(worksheet(sheetData), SheetXml::Parse);
     compare("\xEF\xBB\xBF" + worksheet("<row><c><v>1</v></c></row>"), SheetXml::Parse);
     compare(worksheet("<row><c><v>1</v></c></row>").replace("UTF-8", "ISO-8859-1"), SheetXml::Parse);
+}
+
+TEST(WorksheetXml, TheScannerReadsTheSharedStringsThatTheGeneralReaderReads)
+{
+    // With the number of strings in each.
+    const std::pair<QByteArray, int> scanned[] = {
+        {"<si><t>plain</t></si><si><t>a</t><t>b</t></si><si><r><rPr><b/></rPr><t>bold</t></r><r><t> run</t></r></si>"
+         "<si><t>hint</t><rPh sb='0' eb='1'><t>ignored</t></rPh></si><si><t xml:space='preserve'> spaced </t></si>"
+         "<si><t>&amp;&lt;&#65;Caf\xC3\xA9 a_x000D_b</t></si><si/><si><t/></si><si><t></t></si>\n  "
+         "<si>\n<t>n</t>\n</si>"
+         "<si><t>last</t></si >",
+         11},
+        {"<x:si xmlns:x='urn:x'><x:t>prefixed</x:t></x:si><si><t>x</t></si><other><si><t>not a string</t></si></other>"
+         "<si><t>y</t><x>z</x></si>",
+         3},
+    };
+    const QByteArray parsedOnly[] = {
+        "<si><t><![CDATA[a<b]]></t></si>",
+        "<!-- a comment --><si><t>a</t></si>",
+        "<si><t>a\r\nb</t></si>",
+    };
+    const auto compare = [](const QByteArray& strings, int count, SheetXml expected) {
+        SCOPED_TRACE(strings.toStdString());
+        const QByteArray sharedStrings =
+            "<?xml version='1.0' encoding='UTF-8'?>\n<sst" + space + ">" + strings + "</sst>";
+        QByteArray row = "<row>";
+        for (int index = 0; index < count; ++index)
+            row += "<c t='s'><v>" + QByteArray::number(index) + "</v></c>";
+        const QByteArray sheet = worksheet(row + "</row>");
+        SheetXml used = SheetXml::Parse;
+        const QStringList parsed = cellsOf(sheet, SheetXml::Parse, used, sharedStrings);
+        EXPECT_EQ(cellsOf(sheet, SheetXml::Scan, used, sharedStrings), parsed);
+        EXPECT_EQ(used, expected);
+        EXPECT_FALSE(parsed.first().startsWith("refused"));
+    };
+    for (const auto& [strings, count] : scanned)
+        compare(strings, count, SheetXml::Scan);
+    for (const QByteArray& strings : parsedOnly)
+        compare(strings, 1, SheetXml::Parse);
 }
 
 TEST(WorksheetXml, CellsAreReadWholeWhereverTheUnpackedPartEnds)

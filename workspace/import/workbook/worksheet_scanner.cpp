@@ -140,6 +140,35 @@ WorksheetScanner::Step WorksheetScanner::next(QByteArrayView& rowNumber, CellXml
     return Step::End;
 }
 
+bool WorksheetScanner::nextSharedString(QString& text)
+{
+    constexpr int inRoot = 1;
+    while (m_depth >= inRoot) {
+        const int depth = m_depth;
+        QByteArrayView leaf;
+        bool isPlain = false;
+        // A plain text alone, as most are, at once.
+        if (depth == inRoot && !m_closesItself) {
+            makeRoom();
+            if (startsWith(m_cursor, "<si><t>") && readBareLeaf(7, "</t></si>", leaf, isPlain)) {
+                if (isPlain)
+                    text.append(QLatin1StringView(leaf));
+                else
+                    decode(leaf, text);
+                return true;
+            }
+        }
+        if (nextToken() != Token::Start)
+            continue;
+        if (depth == inRoot && isName(m_name, "si")) {
+            appendString(text);
+            return true;
+        }
+        skipElement();
+    }
+    return false;
+}
+
 void WorksheetScanner::finish()
 {
     while (m_member.read(m_buffer.get(), m_capacity) > 0) {

@@ -11,7 +11,8 @@
 
 namespace velmark::workbook {
 
-/// Reads the rows and cells of a worksheet's XML of the plain kind that spreadsheet programs write, many times faster
+/// Reads the rows and cells of a worksheet's XML, or the texts that they share, of the plain kind that spreadsheet
+/// programs write, many times faster
 /// than a general parser: UTF-8 with names and attribute values in ASCII, no comments, CDATA sections or other
 /// entities than the five and numbered characters. On anything else it throws GiveUp, and the general reader has to
 /// read the part instead. Like the general reader's, its elements are known by their names without a prefix.
@@ -51,6 +52,9 @@ public:
     /// Reads on to the next row, whose `r` it gives in `rowNumber`, or the next cell of that row, which it gives in
     /// `cell`; End after the last.
     Step next(QByteArrayView& rowNumber, CellXml& cell);
+    /// For the part of the shared strings instead: reads the next one onto the end of `text`, still escaped. False
+    /// after the last.
+    bool nextSharedString(QString& text);
     /// Unpacks the rest, so that damage which only the checksum shows is thrown.
     void finish();
 

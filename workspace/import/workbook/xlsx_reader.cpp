@@ -138,6 +138,26 @@ void readSharedStrings(XmlPart xml, SheetBuilder& builder)
     xml.finish();
 }
 
+/// The same by the scanner. False, with nothing defined, when the part is not of the plain kind.
+bool scanSharedStrings(Member member, SheetBuilder& builder)
+{
+    const SheetBuilder::Mark mark = builder.mark();
+    try {
+        WorksheetScanner xml(std::move(member));
+        QString text;
+        while (xml.nextSharedString(text)) {
+            unescape(text);
+            builder.defineSharedText(text);
+            text.resize(0);
+        }
+        xml.finish();
+        return true;
+    } catch (const WorksheetScanner::GiveUp&) {
+        builder.rollBack(mark);
+        return false;
+    }
+}
+
 /// The code of a character of either reader's texts: the general reader's UTF-16, or the scanner's ASCII.
 char16_t code(QChar character)
 {
@@ -492,10 +512,15 @@ SheetXml readXlsx(const Container& container, SheetBuilder& builder, SheetXml wa
     if (const QString path = pathOfType(parts, u"styles"); !path.isEmpty())
         readStyles(XmlPart(container.open(path)), builder);
     // Some writers link to shared strings that they do not write when there are none.
-    if (const QString path = pathOfType(parts, u"sharedStrings"); !path.isEmpty() && container.contains(path))
-        readSharedStrings(XmlPart(container.open(path)), builder);
+    SheetXml used = wanted;
+    if (const QString path = pathOfType(parts, u"sharedStrings"); !path.isEmpty() && container.contains(path)) {
+        if (wanted == SheetXml::Parse || !scanSharedStrings(container.open(path), builder)) {
+            readSharedStrings(XmlPart(container.open(path)), builder);
+            used = SheetXml::Parse;
+        }
+    }
     if (wanted == SheetXml::Scan && scanWorksheet(container.open(sheetPath), builder))
-        return SheetXml::Scan;
+        return used;
     readWorksheet(XmlPart(container.open(sheetPath)), builder);
     return SheetXml::Parse;
 }
