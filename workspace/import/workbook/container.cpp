@@ -1,5 +1,6 @@
 #include "workspace/import/workbook/container.h"
 
+#include "workspace/import/workbook/checksum.h"
 #include "workspace/import/workbook/failures.h"
 
 #include <QStringList>
@@ -92,7 +93,8 @@ qint64 Member::read(char* into, qint64 maximum)
     if (!gsf_input_read(m_input.get(), size, data))
         throw damaged();
     if (m_expectedChecksum) {
-        m_checksum = crc32_z(m_checksum, data, size);
+        const qsizetype folded = foldCrc32(m_checksum, into, size);
+        m_checksum = crc32_z(m_checksum, data + folded, size - folded);
         if (size == remaining && m_checksum != *m_expectedChecksum)
             throw damaged();
     }
