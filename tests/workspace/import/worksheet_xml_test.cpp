@@ -169,6 +169,10 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
     for (const QByteArray& sheetData : parsedOnly)
         compare(worksheet(sheetData), SheetXml::Parse);
     compare("\xEF\xBB\xBF" + worksheet("<row><c><v>1</v></c></row>"), SheetXml::Parse);
+    // After the root, what the general reader refuses or not by where its chunks end.
+    compare(worksheet("<row><c><v>1</v></c></row>") + "\r\n ", SheetXml::Scan);
+    compare(worksheet("<row><c><v>1</v></c></row>") + "\xFF\xFF", SheetXml::Parse);
+    compare(worksheet("<row><c><v>1</v></c></row>") + "<!-- a comment -->", SheetXml::Parse);
     compare(worksheet("<row><c><v>1</v></c></row>").replace("UTF-8", "ISO-8859-1"), SheetXml::Parse);
 }
 

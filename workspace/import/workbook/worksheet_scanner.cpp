@@ -171,7 +171,16 @@ bool WorksheetScanner::nextSharedString(QString& text)
 
 void WorksheetScanner::finish()
 {
-    while (m_member.read(m_buffer.get(), m_capacity) > 0) {
+    // Whether the general reader refuses what follows the root depends on where its chunks end. White space it never
+    // refuses.
+    while (true) {
+        for (; m_cursor < m_end; ++m_cursor) {
+            if (!isOf(*m_cursor, Space))
+                giveUp();
+        }
+        if (m_atEnd)
+            return;
+        refill();
     }
 }
 

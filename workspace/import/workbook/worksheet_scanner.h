@@ -11,11 +11,11 @@
 
 namespace velmark::workbook {
 
-/// Reads the rows and cells of a worksheet's XML, or the texts that they share, of the plain kind that spreadsheet
-/// programs write, many times faster
-/// than a general parser: UTF-8 with names and attribute values in ASCII, no comments, CDATA sections or other
-/// entities than the five and numbered characters. On anything else it throws GiveUp, and the general reader has to
-/// read the part instead. Like the general reader's, its elements are known by their names without a prefix.
+/// Reads the rows and cells of a worksheet's XML, or the texts that they share, many times faster than a general
+/// parser, as long as the XML is of the plain kind that spreadsheet programs write: UTF-8 with names and attribute
+/// values in ASCII, no comments, CDATA sections or other entities than the five and numbered characters. On anything
+/// else it throws GiveUp, and the general reader has to read the part instead. As with the general reader, elements
+/// are known by their names without a prefix.
 ///
 /// It unpacks the part a few megabytes at a time into one buffer and walks that byte by byte. A zero byte after what
 /// is unpacked stops every loop, so that none has to look out for the end; a cell is read whole from the buffer.
@@ -55,7 +55,8 @@ public:
     /// For the part of the shared strings instead: reads the next one onto the end of `text`, still escaped. False
     /// after the last.
     bool nextSharedString(QString& text);
-    /// Unpacks the rest, so that damage which only the checksum shows is thrown.
+    /// Unpacks the rest, so that damage which only the checksum shows is thrown. Gives up on more than white space
+    /// after the root.
     void finish();
 
 private:
