@@ -7,6 +7,10 @@
 #include "tests/support/printing.h"
 #include "tests/support/zip_archive.h"
 
+#include <QRandomGenerator>
+
+#include <bit>
+
 namespace velmark::test {
 namespace {
 
@@ -23,10 +27,13 @@ QByteArray relationships(const QList<std::pair<QByteArray, QByteArray>>& links)
     return list + "</Relationships>";
 }
 
+const QByteArray space = " xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'";
+const QByteArray usualSharedStrings =
+    "<sst" + space + "><si><t>shared</t></si><si><r><t>Crème </t></r><r><t>brûlée</t></r></si></sst>";
+
 /// A workbook around one worksheet, whose styles make style 1 a date and style 2 a six-digit code.
-QByteArray workbookWith(const QByteArray& sheet)
+QByteArray workbookWith(const QByteArray& sheet, const QByteArray& sharedStrings = usualSharedStrings)
 {
-    const QByteArray space = " xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'";
     return zipArchive(
         {
             {"_rels/.rels", relationships({{"officeDocument", "xl/workbook.xml"}})},
@@ -40,19 +47,19 @@ QByteArray workbookWith(const QByteArray& sheet)
              "<styleSheet" + space
                  + "><numFmts count='1'><numFmt numFmtId='164' formatCode='000000'/></numFmts><cellXfs>"
                    "<xf numFmtId='0'/><xf numFmtId='14'/><xf numFmtId='164'/></cellXfs></styleSheet>"},
-            {"xl/sharedStrings.xml",
-             "<sst" + space + "><si><t>shared</t></si><si><r><t>Crème </t></r><r><t>brûlée</t></r></si></sst>"},
+            {"xl/sharedStrings.xml", sharedStrings},
             {"xl/worksheets/sheet1.xml", sheet},
         },
         ZipMethod::Stored);
 }
 
 /// Every cell with all that it holds, or the failure.
-QStringList cellsOf(const QByteArray& sheet, SheetXml wanted, SheetXml& used)
+QStringList cellsOf(const QByteArray& sheet, SheetXml wanted, SheetXml& used,
+                    const QByteArray& sharedStrings = usualSharedStrings)
 {
     try {
         SheetBuilder builder(defaultMemoryLimit);
-        used = readXlsx(Container(workbookWith(sheet)), builder, wanted);
+        used = readXlsx(Container(workbookWith(sheet, sharedStrings)), builder, wanted);
         const Sheet sheet = builder.finish();
         QStringList cells;
         for (const Cell& cell : sheet.cells()) {
@@ -111,6 +118,15 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
         // Namespaces, prefixes, white space between elements and quotes of both kinds.
         "<row r=\"1\" xmlns:x='urn:x' x:custom='1'>\n  <c r=\"A1\" t=\"inlineStr\" >\n    <is><t>spaced</t></is>\n"
         "  </c>\n  <c r='B1'><x:extra>ignored</x:extra><v>1</v></c>\n</row>",
+        // What looks like a cell's usual forms, a value or an inline text alone, but is more, or spaced, or prefixed.
+        "<row><c t='inlineStr'><is><t>a</t><t>b</t></is></c><c t='inlineStr'><is><t>c</t></is ></c>"
+        "<c t='inlineStr'><is><t>d</t ></is></c><c><v>1</v><v>2</v></c><c><v>3</v ></c><c t='str'><v>x&amp;y</v></c>"
+        "<c t='str'><v>_x0041_b</v></c><c t='inlineStr'><is><t>e_x0042_</t></is></c><c><v/></c><c t='inlineStr'><is/>"
+        "</c><c t='inlineStr'><is><t/></is></c><c><f>1+1</f><v>2</v></c><c><v>4</v><f/></c><c><v>1<x/>5</v></c></row>",
+        "<x:row xmlns:x='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><x:c t='inlineStr'><x:is><x:t>p"
+        "</x:t></x:is></x:c><x:c><x:v>5</x:v></x:c></x:row><row><c xmlns:y='urn:y' y:r='D2'><v>6</v></c>"
+        "<c t='inlineStr'><is><t>tail</t></is></c></row><row><c><is><t>no type</t></is></c><c t='s'><is><t>s</t></is>"
+        "</c></row><row><c r='A4'/><v>1</v><c t='inlineStr'/><is><t>not in a cell</t></is><c><v>7</v></c></row>",
         // Damage that both must refuse.
         "<row><c t='s'><v>9</v></c></row>",
         "<row><c><v>1e400</v></c></row>",
@@ -119,6 +135,9 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
     };
     const QByteArray parsedOnly[] = {
         "<row><c t='inlineStr'><is><t><![CDATA[a<b]]></t></is></c></row>",
+        "<row><c t='inlineStr'><is><t>a<![CDATA[b]]></t></is></c></row>",
+        "<row><c><v>1<!-- a comment --></v></c></row>",
+        "<row><c xmlns:x='urn:x' xmlns:x='urn:y'><v>1</v></c></row>",
         "<row><!-- a comment --><c><v>1</v></c></row>",
         "<row><c t='inlineStr'><is><t>a]]>b</t></is></c></row>",
         "<row><c t='inlineStr'><is><t>line\r\nend</t></is></c></row>",
@@ -150,7 +169,69 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
     for (const QByteArray& sheetData : parsedOnly)
         compare(worksheet(sheetData), SheetXml::Parse);
     compare("\xEF\xBB\xBF" + worksheet("<row><c><v>1</v></c></row>"), SheetXml::Parse);
+    // After the root, what the general reader refuses or not by where its chunks end.
+    compare(worksheet("<row><c><v>1</v></c></row>") + "\r\n ", SheetXml::Scan);
+    compare(worksheet("<row><c><v>1</v></c></row>") + "\xFF\xFF", SheetXml::Parse);
+    compare(worksheet("<row><c><v>1</v></c></row>") + "<!-- a comment -->", SheetXml::Parse);
     compare(worksheet("<row><c><v>1</v></c></row>").replace("UTF-8", "ISO-8859-1"), SheetXml::Parse);
+}
+
+TEST(WorksheetXml, TheScannerReadsTheSharedStringsThatTheGeneralReaderReads)
+{
+    // With the number of strings in each.
+    const std::pair<QByteArray, int> scanned[] = {
+        {"<si><t>plain</t></si><si><t>a</t><t>b</t></si><si><r><rPr><b/></rPr><t>bold</t></r><r><t> run</t></r></si>"
+         "<si><t>hint</t><rPh sb='0' eb='1'><t>ignored</t></rPh></si><si><t xml:space='preserve'> spaced </t></si>"
+         "<si><t>&amp;&lt;&#65;Caf\xC3\xA9 a_x000D_b</t></si><si/><si><t/></si><si><t></t></si>\n  "
+         "<si>\n<t>n</t>\n</si>"
+         "<si><t>last</t></si >",
+         11},
+        {"<x:si xmlns:x='urn:x'><x:t>prefixed</x:t></x:si><si><t>x</t></si><other><si><t>not a string</t></si></other>"
+         "<si><t>y</t><x>z</x></si>",
+         3},
+    };
+    const QByteArray parsedOnly[] = {
+        "<si><t><![CDATA[a<b]]></t></si>",
+        "<!-- a comment --><si><t>a</t></si>",
+        "<si><t>a\r\nb</t></si>",
+    };
+    const auto compare = [](const QByteArray& strings, int count, SheetXml expected) {
+        SCOPED_TRACE(strings.toStdString());
+        const QByteArray sharedStrings =
+            "<?xml version='1.0' encoding='UTF-8'?>\n<sst" + space + ">" + strings + "</sst>";
+        QByteArray row = "<row>";
+        for (int index = 0; index < count; ++index)
+            row += "<c t='s'><v>" + QByteArray::number(index) + "</v></c>";
+        const QByteArray sheet = worksheet(row + "</row>");
+        SheetXml used = SheetXml::Parse;
+        const QStringList parsed = cellsOf(sheet, SheetXml::Parse, used, sharedStrings);
+        EXPECT_EQ(cellsOf(sheet, SheetXml::Scan, used, sharedStrings), parsed);
+        EXPECT_EQ(used, expected);
+        EXPECT_FALSE(parsed.first().startsWith("refused"));
+    };
+    for (const auto& [strings, count] : scanned)
+        compare(strings, count, SheetXml::Scan);
+    for (const QByteArray& strings : parsedOnly)
+        compare(strings, 1, SheetXml::Parse);
+}
+
+TEST(WorksheetXml, CellsAreReadWholeWhereverTheUnpackedPartEnds)
+{
+    // Unpacked several times over, with texts of a third of the longest that fall at every place of a refill.
+    QByteArray rows;
+    int row = 1;
+    for (; rows.size() < (12 << 20); ++row) {
+        const QByteArray number = QByteArray::number(row);
+        rows += "<row r='" + number + "'><c t='inlineStr'><is><t>"
+                + (row % 97 == 0 ? QByteArray(170'000 + row, 'x') : "item " + number) + "</t></is></c><c><v>" + number
+                + ".5</v></c><c t='str'><v>" + (row % 89 == 0 ? QByteArray(170'000, 'y') : "&lt;") + "</v>"
+                + "</c></row>";
+    }
+    SheetXml used = SheetXml::Parse;
+    const QStringList parsed = cellsOf(worksheet(rows), SheetXml::Parse, used);
+    EXPECT_EQ(cellsOf(worksheet(rows), SheetXml::Scan, used), parsed);
+    EXPECT_EQ(used, SheetXml::Scan);
+    EXPECT_EQ(parsed.size(), 3 * (row - 1));
 }
 
 TEST(WorksheetXml, NumbersAreReadAsQtReadsThem)
@@ -185,6 +266,33 @@ TEST(WorksheetXml, NumbersAreReadAsQtReadsThem)
         const Sheet read({Cell{.type = Cell::Type::Number, .number = expected}}, {});
         EXPECT_EQ(cells,
                   QStringList(ok ? "0,0 1/0 " + read.text(0, 0) : "refused: The workbook is damaged or incomplete."));
+    }
+
+    // Decimals of every length, on either side of where the quick way gives over to the standard library, to the bit.
+    QRandomGenerator random(11);
+    QStringList decimals;
+    QByteArray row = "<row>";
+    for (int index = 0; index < 5'000; ++index) {
+        QString decimal;
+        for (int digit = random.bounded(1, 19); digit > 0; --digit)
+            decimal += QChar(u'0' + random.bounded(10));
+        if (random.bounded(3) > 0)
+            decimal.insert(random.bounded(decimal.size() + 1), u'.');
+        if (random.bounded(2) > 0)
+            decimal.prepend(u'-');
+        if (decimal.endsWith(u"-.") || decimal == u"." || decimal == u"-.")
+            continue;
+        decimals << decimal;
+        row += "<c><v>" + decimal.toLatin1() + "</v></c>";
+    }
+    SheetBuilder builder(defaultMemoryLimit);
+    ASSERT_EQ(readXlsx(Container(workbookWith(worksheet(row + "</row>"))), builder), SheetXml::Scan);
+    const Sheet sheet = builder.finish();
+    ASSERT_EQ(sheet.cells().size(), std::size_t(decimals.size()));
+    for (const Cell& cell : sheet.cells()) {
+        const QString& decimal = decimals[cell.column];
+        EXPECT_EQ(std::bit_cast<quint64>(cell.number), std::bit_cast<quint64>(decimal.toDouble()))
+            << decimal.toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "workspace/import/workbook/container.h"
 
+#include "workspace/import/workbook/checksum.h"
 #include "workspace/import/workbook/failures.h"
 
 #include <QStringList>
@@ -92,11 +93,17 @@ qint64 Member::read(char* into, qint64 maximum)
     if (!gsf_input_read(m_input.get(), size, data))
         throw damaged();
     if (m_expectedChecksum) {
-        m_checksum = crc32_z(m_checksum, data, size);
+        const qsizetype folded = foldCrc32(m_checksum, into, size);
+        m_checksum = crc32_z(m_checksum, data + folded, size - folded);
         if (size == remaining && m_checksum != *m_expectedChecksum)
             throw damaged();
     }
     return size;
+}
+
+qint64 Member::remaining() const
+{
+    return std::max<qint64>(gsf_input_remaining(m_input.get()), 0);
 }
 
 QByteArray Member::readAll()

@@ -27,6 +27,8 @@ public:
     /// The same into memory at hand; returns how many bytes were read.
     qint64 read(char* into, qint64 maximum);
     QByteArray readAll();
+    /// The bytes that are still to be read.
+    qint64 remaining() const;
 
 private:
     Input m_input;

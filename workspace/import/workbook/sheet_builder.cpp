@@ -54,6 +54,12 @@ void SheetBuilder::addText(const Place& place, QStringView text)
         addWithText(place, Cell::Type::Text, keep(text));
 }
 
+void SheetBuilder::addText(const Place& place, QLatin1StringView text)
+{
+    if (!text.isEmpty())
+        addWithText(place, Cell::Type::Text, keep(text));
+}
+
 void SheetBuilder::addSharedText(const Place& place, quint32 index)
 {
     if (index >= m_sharedTexts.size())
@@ -115,6 +121,14 @@ Cell& SheetBuilder::addWithText(const Place& place, Cell::Type type, TextPlace t
 }
 
 SheetBuilder::TextPlace SheetBuilder::keep(QStringView text)
+{
+    charge(text.size() * qint64(sizeof(QChar)));
+    const TextPlace place{quint32(m_texts.size()), quint32(text.size())};
+    m_texts.append(text);
+    return place;
+}
+
+SheetBuilder::TextPlace SheetBuilder::keep(QLatin1StringView text)
 {
     charge(text.size() * qint64(sizeof(QChar)));
     const TextPlace place{quint32(m_texts.size()), quint32(text.size())};

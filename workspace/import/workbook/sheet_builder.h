@@ -31,6 +31,7 @@ public:
     void defineSharedText(QStringView text);
 
     void addText(const Place& place, QStringView text);
+    void addText(const Place& place, QLatin1StringView text);
     void addSharedText(const Place& place, quint32 index);
     /// A date when the style says so.
     void addNumber(const Place& place, double number);
@@ -42,14 +43,16 @@ public:
     struct Mark
     {
         std::size_t cellCount = 0;
+        std::size_t sharedTextCount = 0;
         qsizetype textsSize = 0;
         qint64 memoryLeft = 0;
     };
-    Mark mark() const { return {m_cells.size(), m_texts.size(), m_memoryLeft}; }
-    /// Forgets the cells added since, and the memory they took.
+    Mark mark() const { return {m_cells.size(), m_sharedTexts.size(), m_texts.size(), m_memoryLeft}; }
+    /// Forgets the cells and shared texts added since, and the memory they took.
     void rollBack(const Mark& mark)
     {
         m_cells.resize(mark.cellCount);
+        m_sharedTexts.resize(mark.sharedTextCount);
         m_texts.truncate(mark.textsSize);
         m_memoryLeft = mark.memoryLeft;
     }
@@ -69,6 +72,7 @@ private:
     Cell& add(const Place& place, Cell::Type type);
     Cell& addWithText(const Place& place, Cell::Type type, TextPlace text);
     TextPlace keep(QStringView text);
+    TextPlace keep(QLatin1StringView text);
     NumberFormat formatOf(int style) const;
 
     qint64 m_memoryLeft;

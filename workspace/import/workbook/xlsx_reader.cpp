@@ -2,12 +2,14 @@
 
 #include "workspace/import/workbook/failures.h"
 #include "workspace/import/workbook/sheet_builder.h"
+#include "workspace/import/workbook/worksheet_scanner.h"
 #include "workspace/import/workbook/xml_part.h"
-#include "workspace/import/workbook/xml_scanner.h"
 
 #include <QUrl>
 
 #include <charconv>
+#include <cstring>
+#include <string_view>
 
 namespace velmark::workbook {
 
@@ -98,11 +100,11 @@ void readStyles(XmlPart xml, SheetBuilder& builder)
 }
 
 /// Characters that XML cannot hold are written as "_x000D_".
-QString unescaped(const QString& text)
+void unescape(QString& text)
 {
     constexpr int escapeLength = 7;
     if (!text.contains(u'_') || !text.contains(u"_x"))
-        return text;
+        return;
 
     QString plain;
     for (QStringView rest = text; !rest.isEmpty();) {
@@ -111,12 +113,11 @@ QString unescaped(const QString& text)
         plain += isEscape ? QChar(code) : rest.front();
         rest = rest.sliced(isEscape ? escapeLength : 1);
     }
-    return plain;
+    text = plain;
 }
 
 /// A plain text, or the runs of a rich one, onto the end of `text`, still escaped; pronunciation hints are left out.
-template <typename Xml>
-void appendString(Xml& xml, QString& text)
+void appendString(XmlPart& xml, QString& text)
 {
     xml.forEachChild([&] {
         if (xml.is(u"t"))
@@ -131,55 +132,111 @@ void readSharedStrings(XmlPart xml, SheetBuilder& builder)
     xml.forEachChild(u"si", [&] {
         QString text;
         appendString(xml, text);
-        builder.defineSharedText(unescaped(text));
+        unescape(text);
+        builder.defineSharedText(text);
     });
     xml.finish();
 }
 
+/// The same by the scanner. False, with nothing defined, when the part is not of the plain kind.
+bool scanSharedStrings(Member member, SheetBuilder& builder)
+{
+    const SheetBuilder::Mark mark = builder.mark();
+    try {
+        WorksheetScanner xml(std::move(member));
+        QString text;
+        while (xml.nextSharedString(text)) {
+            unescape(text);
+            builder.defineSharedText(text);
+            text.resize(0);
+        }
+        xml.finish();
+        return true;
+    } catch (const WorksheetScanner::GiveUp&) {
+        builder.rollBack(mark);
+        return false;
+    }
+}
+
+/// The code of a character of either reader's texts: the general reader's UTF-16, or the scanner's ASCII.
+char16_t code(QChar character)
+{
+    return character.unicode();
+}
+
+char16_t code(char byte)
+{
+    return quint8(byte);
+}
+
+/// The slow paths leave the reading of a text to Qt.
+QString wide(QByteArrayView ascii)
+{
+    return QString::fromLatin1(ascii);
+}
+
+QStringView wide(QStringView text)
+{
+    return text;
+}
+
+template <typename Text>
+bool equals(Text text, std::string_view ascii)
+{
+    return text.size() == qsizetype(ascii.size())
+           && std::equal(ascii.begin(), ascii.end(), text.begin(),
+                         [](char a, auto b) { return char16_t(a) == code(b); });
+}
+
 /// The value of a string of decimal digits alone that is short enough not to overflow, as toInt() would read it.
-std::optional<int> plainDigits(QStringView text)
+template <typename Text>
+std::optional<int> plainDigits(Text text)
 {
     constexpr int mostDigits = 9;
     if (text.isEmpty() || text.size() > mostDigits)
         return std::nullopt;
     int value = 0;
-    for (const QChar digit : text) {
-        if (digit < u'0' || digit > u'9')
+    for (const auto digit : text) {
+        const char16_t c = code(digit);
+        if (c < u'0' || c > u'9')
             return std::nullopt;
-        value = value * 10 + (digit.unicode() - u'0');
+        value = value * 10 + (c - u'0');
     }
     return value;
 }
 
-int parseIndex(QStringView digits)
+template <typename Text>
+int parseIndex(Text digits)
 {
     // Far beyond any sheet, yet safe to count on from.
     constexpr int largestIndex = 1 << 30;
     if (const std::optional<int> plain = plainDigits(digits); plain && *plain <= largestIndex)
         return *plain;
     bool ok = false;
-    const int index = digits.toInt(&ok);
+    const int index = wide(digits).toInt(&ok);
     if (!ok || index < 0 || index > largestIndex)
         throw damaged();
     return index;
 }
 
-int parseStyle(QStringView digits)
+template <typename Text>
+int parseStyle(Text digits)
 {
     if (digits.isEmpty()) // As most cells have it.
         return 0;
     const std::optional<int> plain = plainDigits(digits);
-    return plain ? *plain : digits.toInt();
+    return plain ? *plain : wide(digits).toInt();
 }
 
 /// A reference such as "AB12".
-void parseReference(QStringView reference, Place& place)
+template <typename Text>
+void parseReference(Text reference, Place& place)
 {
     constexpr int mostLetters = 3;
     int letters = 0;
     int column = 0;
     for (; letters < std::min<qsizetype>(reference.size(), mostLetters); ++letters) {
-        const char16_t letter = reference[letters].unicode();
+        const char16_t letter = code(reference[letters]);
         if (letter < 'A' || letter > 'Z')
             break;
         column = column * 26 + (letter - 'A' + 1);
@@ -189,7 +246,8 @@ void parseReference(QStringView reference, Place& place)
 }
 
 /// A number as "-12.5E-3" writes it, in the ASCII that every writer uses; nothing for any other form.
-std::optional<double> plainNumber(QStringView text)
+template <typename Text>
+std::optional<double> plainNumber(Text text)
 {
     constexpr qsizetype longest = 40;
     if (text.size() > longest)
@@ -198,22 +256,37 @@ std::optional<double> plainNumber(QStringView text)
     qsizetype at = 0;
     const auto take = [&](auto accepts) {
         const qsizetype start = at;
-        while (at < text.size() && accepts(text[at].unicode()))
-            bytes[at] = char(text[at].unicode()), ++at;
+        while (at < text.size() && accepts(code(text[at])))
+            bytes[at] = char(code(text[at])), ++at;
         return at - start;
     };
     const auto isDigit = [](char16_t c) { return c >= '0' && c <= '9'; };
     const auto is = [](char16_t wanted) { return [wanted](char16_t c) { return c == wanted; }; };
-    const auto once = [&](auto accepts) { return at < text.size() && accepts(text[at].unicode()) && take(accepts); };
-    once(is('-'));
+    const auto once = [&](auto accepts) { return at < text.size() && accepts(code(text[at])) && take(accepts); };
+    const bool isNegative = once(is('-'));
     const qsizetype whole = take(isDigit);
     const qsizetype fraction = once(is('.')) ? take(isDigit) : 0;
     if (whole + fraction == 0)
         return std::nullopt;
-    if (once([](char16_t c) { return c == 'e' || c == 'E'; })) {
+    const bool hasExponent = once([](char16_t c) { return c == 'e' || c == 'E'; });
+    if (hasExponent) {
         once([](char16_t c) { return c == '+' || c == '-'; });
         if (take(isDigit) == 0)
             return std::nullopt;
+    }
+    // Up to 15 digits make a whole number that a double holds exactly, as it does the powers of ten up to 1e22. Their
+    // quotient is then rounded once, to what from_chars() gives, in a fraction of its time.
+    constexpr qsizetype exactDigits = 15;
+    static constexpr std::array<double, exactDigits + 1> powersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (!hasExponent && at == text.size() && whole + fraction <= exactDigits) {
+        quint64 digits = 0;
+        for (qsizetype index = isNegative; index < at; ++index) {
+            if (bytes[index] != '.')
+                digits = digits * 10 + quint64(bytes[index] - '0');
+        }
+        const double number = fraction == 0 ? double(digits) : double(digits) / powersOfTen[fraction];
+        return isNegative ? -number : number;
     }
     double number = 0;
     const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + at, number);
@@ -222,12 +295,13 @@ std::optional<double> plainNumber(QStringView text)
     return number;
 }
 
-double parseNumber(QStringView text)
+template <typename Text>
+double parseNumber(Text text)
 {
     if (const std::optional<double> plain = plainNumber(text))
         return *plain;
     bool ok = false;
-    const double number = text.toDouble(&ok);
+    const double number = wide(text).toDouble(&ok);
     if (!ok)
         throw damaged();
     return number;
@@ -246,25 +320,84 @@ QDateTime parseDate(QStringView text)
     return {date, time, Qt::UTC};
 }
 
-void addValue(const Place& place, QStringView type, const QString& value, SheetBuilder& builder)
+/// What a cell's type says of its value.
+enum class ValueType : quint8 { Text, SharedText, Boolean, Error, Date, Number };
+
+template <typename Text>
+ValueType valueTypeOf(Text type)
 {
-    if (type == u"str" || type == u"inlineStr") {
-        builder.addText(place, unescaped(value));
-    } else if (value.isEmpty()) {
+    if (type.isEmpty()) // As most numbers have it.
+        return ValueType::Number;
+    if (equals(type, "str") || equals(type, "inlineStr"))
+        return ValueType::Text;
+    if (equals(type, "s"))
+        return ValueType::SharedText;
+    if (equals(type, "b"))
+        return ValueType::Boolean;
+    if (equals(type, "e"))
+        return ValueType::Error;
+    return equals(type, "d") ? ValueType::Date : ValueType::Number;
+}
+
+/// Any value but a text.
+template <typename Text>
+void addValue(const Place& place, ValueType type, Text value, SheetBuilder& builder)
+{
+    if (value.isEmpty()) {
         // A formula that was never calculated must not pass for an empty cell.
         if (place.isFormula)
             builder.addError(place, u"#N/A");
-    } else if (type == u"s") {
-        builder.addSharedText(place, parseIndex(value));
-    } else if (type == u"b") {
-        builder.addBoolean(place, isTrue(value));
-    } else if (type == u"e") {
-        builder.addError(place, value);
-    } else if (type == u"d") {
-        builder.addDate(place, parseDate(value));
-    } else {
-        builder.addNumber(place, parseNumber(value));
+        return;
     }
+    switch (type) {
+    case ValueType::SharedText:
+        builder.addSharedText(place, parseIndex(value));
+        break;
+    case ValueType::Boolean:
+        builder.addBoolean(place, equals(value, "1") || equals(value, "true"));
+        break;
+    case ValueType::Error:
+        builder.addError(place, wide(value));
+        break;
+    case ValueType::Date:
+        builder.addDate(place, parseDate(wide(value)));
+        break;
+    case ValueType::Number:
+        builder.addNumber(place, parseNumber(value));
+        break;
+    case ValueType::Text: // Which the caller adds, unescaped.
+        break;
+    }
+}
+
+/// Places a cell after the one before, or where its reference says.
+template <typename Text>
+void placeCell(Text reference, Text style, Place& place)
+{
+    if (reference.isEmpty())
+        ++place.column;
+    else
+        parseReference(reference, place);
+    place.style = parseStyle(style);
+    place.isFormula = false;
+}
+
+/// Adds a cell's text, or the text of its value.
+void addText(const Place& place, QString& text, SheetBuilder& builder)
+{
+    unescape(text);
+    builder.addText(place, text);
+}
+
+/// The same for ASCII, which most texts are, and which then need no room of their own.
+void addText(const Place& place, QByteArrayView ascii, QString& room, SheetBuilder& builder)
+{
+    if (ascii.isEmpty() || !std::memchr(ascii.data(), '_', ascii.size())) {
+        builder.addText(place, QLatin1StringView(ascii));
+        return;
+    }
+    room = QLatin1StringView(ascii);
+    addText(place, room, builder);
 }
 
 /// The texts of a cell, kept from one cell to the next so that their room is reused.
@@ -274,19 +407,12 @@ struct CellTexts
     QString inlineText;
 };
 
-/// `place` comes as that of the cell before, which a cell without a reference follows. The views must last until the
-/// cell is read.
-template <typename Xml>
-void readCell(Xml& xml, QStringView reference, QStringView style, QStringView type, Place& place, CellTexts& texts,
+/// `place` comes as that of the cell before. The views must last until the cell is read.
+void readCell(XmlPart& xml, QStringView reference, QStringView style, QStringView type, Place& place, CellTexts& texts,
               SheetBuilder& builder)
 {
-    if (reference.isEmpty())
-        ++place.column;
-    else
-        parseReference(reference, place);
-    place.style = parseStyle(style);
-    place.isFormula = false;
-
+    placeCell(reference, style, place);
+    const ValueType valueType = valueTypeOf(type);
     texts.value.resize(0);
     texts.inlineText.resize(0);
     bool isInline = false;
@@ -302,9 +428,11 @@ void readCell(Xml& xml, QStringView reference, QStringView style, QStringView ty
         }
     });
     if (isInline)
-        builder.addText(place, unescaped(texts.inlineText));
+        addText(place, texts.inlineText, builder);
+    else if (valueType == ValueType::Text)
+        addText(place, texts.value, builder);
     else
-        addValue(place, type, texts.value, builder);
+        addValue(place, valueType, QStringView(texts.value), builder);
 }
 
 void readWorksheet(XmlPart xml, SheetBuilder& builder)
@@ -317,33 +445,33 @@ void readWorksheet(XmlPart xml, SheetBuilder& builder)
             place.row = number.isEmpty() ? place.row + 1 : parseIndex(number) - 1;
             place.column = -1;
             xml.forEachChild(u"c", [&] {
-                const QString type = xml.attribute(u"t").toString();
-                readCell(xml, xml.attribute(u"r"), xml.attribute(u"s"), type, place, texts, builder);
+                readCell(xml, xml.attribute(u"r"), xml.attribute(u"s"), xml.attribute(u"t"), place, texts, builder);
             });
         });
     });
     xml.finish();
 }
 
-/// An attribute of the scanner's as text, without allocating.
-class Latin1Text
+/// The same as readCell(), for a cell that the scanner has read.
+void addCell(WorksheetScanner::CellXml& cell, Place& place, SheetBuilder& builder)
 {
-public:
-    explicit Latin1Text(QByteArrayView bytes)
-    {
-        if (bytes.size() > longest)
-            throw XmlScanner::GiveUp();
-        std::copy(bytes.begin(), bytes.end(), m_text.begin());
-        m_size = bytes.size();
+    placeCell(cell.reference, cell.style, place);
+    place.isFormula = cell.isFormula;
+    const ValueType valueType = valueTypeOf(cell.type);
+    if (cell.isInline && cell.isPlainInline) {
+        addText(place, cell.plainInline, cell.inlineText, builder);
+    } else if (cell.isInline) {
+        addText(place, cell.inlineText, builder);
+    } else if (valueType == ValueType::Text && cell.isPlain) {
+        addText(place, cell.plainValue, cell.value, builder);
+    } else if (valueType == ValueType::Text) {
+        addText(place, cell.value, builder);
+    } else if (cell.isPlain) {
+        addValue(place, valueType, cell.plainValue, builder);
+    } else {
+        addValue(place, valueType, QStringView(cell.value), builder);
     }
-
-    QStringView view() const { return {m_text.data(), m_size}; }
-
-private:
-    static constexpr qsizetype longest = 32;
-    std::array<char16_t, longest> m_text;
-    qsizetype m_size = 0;
-};
+}
 
 /// The same as readWorksheet(), for the plain XML that spreadsheet programs write. False, with nothing added, when the
 /// sheet is not of that kind.
@@ -351,25 +479,21 @@ bool scanWorksheet(Member member, SheetBuilder& builder)
 {
     const SheetBuilder::Mark mark = builder.mark();
     try {
-        XmlScanner xml(std::move(member));
+        WorksheetScanner xml(std::move(member));
         Place place{.row = -1};
-        CellTexts texts;
-        xml.forEachChild(u"sheetData", [&] {
-            xml.forEachChild(u"row", [&] {
-                const Latin1Text number(xml.attribute("r"));
-                place.row = number.view().isEmpty() ? place.row + 1 : parseIndex(number.view()) - 1;
+        QByteArrayView number;
+        WorksheetScanner::CellXml cell;
+        for (WorksheetScanner::Step step; (step = xml.next(number, cell)) != WorksheetScanner::Step::End;) {
+            if (step == WorksheetScanner::Step::Cell) {
+                addCell(cell, place, builder);
+            } else {
+                place.row = number.isEmpty() ? place.row + 1 : parseIndex(number) - 1;
                 place.column = -1;
-                xml.forEachChild(u"c", [&] {
-                    const Latin1Text reference(xml.attribute("r"));
-                    const Latin1Text style(xml.attribute("s"));
-                    const Latin1Text type(xml.attribute("t"));
-                    readCell(xml, reference.view(), style.view(), type.view(), place, texts, builder);
-                });
-            });
-        });
+            }
+        }
         xml.finish();
         return true;
-    } catch (const XmlScanner::GiveUp&) {
+    } catch (const WorksheetScanner::GiveUp&) {
         builder.rollBack(mark);
         return false;
     }
@@ -388,10 +512,15 @@ SheetXml readXlsx(const Container& container, SheetBuilder& builder, SheetXml wa
     if (const QString path = pathOfType(parts, u"styles"); !path.isEmpty())
         readStyles(XmlPart(container.open(path)), builder);
     // Some writers link to shared strings that they do not write when there are none.
-    if (const QString path = pathOfType(parts, u"sharedStrings"); !path.isEmpty() && container.contains(path))
-        readSharedStrings(XmlPart(container.open(path)), builder);
+    SheetXml used = wanted;
+    if (const QString path = pathOfType(parts, u"sharedStrings"); !path.isEmpty() && container.contains(path)) {
+        if (wanted == SheetXml::Parse || !scanSharedStrings(container.open(path), builder)) {
+            readSharedStrings(XmlPart(container.open(path)), builder);
+            used = SheetXml::Parse;
+        }
+    }
     if (wanted == SheetXml::Scan && scanWorksheet(container.open(sheetPath), builder))
-        return SheetXml::Scan;
+        return used;
     readWorksheet(XmlPart(container.open(sheetPath)), builder);
     return SheetXml::Parse;
 }

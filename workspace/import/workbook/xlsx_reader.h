@@ -5,10 +5,11 @@ namespace velmark::workbook {
 class Container;
 class SheetBuilder;
 
-/// How a worksheet's XML is read: by the scanner, unless it gives up on the part, or by the general reader alone.
+/// How a worksheet's XML and that of its shared strings are read: by the scanner, unless it gives up on a part, or by
+/// the general reader alone.
 enum class SheetXml { Scan, Parse };
 
-/// Reads the first worksheet of an Office Open XML workbook. Returns how its XML was read in the end.
+/// Reads the first worksheet of an Office Open XML workbook. Returns Parse when the general reader read either part.
 SheetXml readXlsx(const Container& container, SheetBuilder& builder, SheetXml wanted = SheetXml::Scan);
 
 } // namespace velmark::workbook
