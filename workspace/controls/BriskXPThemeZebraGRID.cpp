@@ -1,5 +1,6 @@
 #include "workspace/controls/BriskXPThemeZebraGRID.h"
 
+#include <QApplication>
 #include <QHeaderView>
 
 namespace velmark {
@@ -8,11 +9,14 @@ TBriskXPThemeZebraGRID::TBriskXPThemeZebraGRID(QWidget* parent)
     : TThemeDBGrid(parent)
 {
     setItemDelegate(new ZebraDelegate(*this));
+    m_keepsText = ForegroundLayer::keeps(font());
 }
 
 void TBriskXPThemeZebraGRID::setZebra(bool on)
 {
     m_zebra = on;
+    if (!on)
+        m_foregrounds.release();
     viewport()->update();
 }
 
@@ -54,9 +58,15 @@ void TBriskXPThemeZebraGRID::colourCell(QStyleOptionViewItem& option, const QMod
 
 void TBriskXPThemeZebraGRID::scrollContentsBy(int dx, int dy)
 {
+    if (!m_zebra || dy == 0)
+        return TThemeDBGrid::scrollContentsBy(dx, dy);
+    // Every row is painted anew, so moving the old pixels first would be wasted. A viewport that takes no updates does
+    // not move them unless it must move an editor with them.
+    const bool wasDisabled = viewport()->testAttribute(Qt::WA_UpdatesDisabled);
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled);
     TThemeDBGrid::scrollContentsBy(dx, dy);
-    if (m_zebra && dy != 0)
-        viewport()->update();
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, wasDisabled);
+    viewport()->update();
 }
 
 void TBriskXPThemeZebraGRID::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -68,6 +78,29 @@ void TBriskXPThemeZebraGRID::currentChanged(const QModelIndex& current, const QM
     }
 }
 
+ForegroundLayer* TBriskXPThemeZebraGRID::foregroundLayer()
+{
+    return m_foregrounds.isPainting() ? &m_foregrounds : nullptr;
+}
+
+void TBriskXPThemeZebraGRID::paintEvent(QPaintEvent* event)
+{
+    if (m_zebra && m_keepsText)
+        m_foregrounds.beginPaint(viewport()->size(), viewport()->devicePixelRatio());
+    TThemeDBGrid::paintEvent(event);
+    m_foregrounds.endPaint();
+}
+
+void TBriskXPThemeZebraGRID::changeEvent(QEvent* event)
+{
+    // The rest of what the text depends on is in each cell's option.
+    if (event->type() == QEvent::StyleChange)
+        m_foregrounds.clear();
+    else if (event->type() == QEvent::FontChange)
+        m_keepsText = ForegroundLayer::keeps(font());
+    TThemeDBGrid::changeEvent(event);
+}
+
 ZebraDelegate::ZebraDelegate(TBriskXPThemeZebraGRID& grid)
     : QStyledItemDelegate(&grid)
     , m_grid(grid)
@@ -77,6 +110,33 @@ void ZebraDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIn
 {
     QStyledItemDelegate::initStyleOption(option, index);
     m_grid.colourCell(*option, index);
+}
+
+void ZebraDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    ForegroundLayer* layer = m_grid.foregroundLayer();
+    if (!layer)
+        return QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    // What the style draws for these depends on more than the text.
+    constexpr QStyle::State drawnWhole =
+        QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Editing;
+    constexpr QStyleOptionViewItem::ViewItemFeatures pictured =
+        QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
+    if ((cell.state & drawnWhole) || (cell.features & pictured))
+        return style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+    // What the style draws under the text, as it would in that item. With no brush and no state that it shows, an
+    // item has nothing there.
+    if (cell.backgroundBrush.style() != Qt::NoBrush)
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+    layer->paint(*painter, cell, index.row(), index.column(),
+                 [style, widget](QPainter& onto, const QStyleOptionViewItem& foreground) {
+                     style->drawControl(QStyle::CE_ItemViewItem, &foreground, &onto, widget);
+                 });
 }
 
 } // namespace velmark
