@@ -29,6 +29,7 @@ void TBriskXPThemeZebraGRID::setZebraColor(const QColor& colour)
 void TBriskXPThemeZebraGRID::setZebraFontColor(const QColor& colour)
 {
     m_zebraFontColor = colour;
+    m_stripedFrom.reset();
     viewport()->update();
 }
 
@@ -49,7 +50,13 @@ void TBriskXPThemeZebraGRID::colourCell(QStyleOptionViewItem& option, const QMod
     // The stripes belong to the screen's rows, not to the records.
     if (m_zebra && (index.row() - rowAt(0)) % 2 != 0) {
         option.backgroundBrush = m_zebraColor;
-        option.palette.setColor(QPalette::Text, m_zebraFontColor);
+        // The cells mostly come with the grid's own palette; this changes it once for them all.
+        if (!m_stripedFrom || !option.palette.isCopyOf(*m_stripedFrom)) {
+            m_stripedFrom = option.palette;
+            m_striped = option.palette;
+            m_striped.setColor(QPalette::Text, m_zebraFontColor);
+        }
+        option.palette = m_striped;
     }
     if (m_colorStatics && index.row() == currentIndex().row()
         && horizontalHeader()->visualIndex(index.column()) < m_staticCount)

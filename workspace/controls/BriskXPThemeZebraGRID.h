@@ -5,6 +5,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 namespace velmark {
 
 /// The data grid with striped rows, which can also highlight the leading columns of the current row.
@@ -42,6 +44,8 @@ private:
     QColor m_zebraFontColor = Qt::black;
     bool m_colorStatics = false;
     int m_staticCount = 0;
+    mutable std::optional<QPalette> m_stripedFrom;
+    mutable QPalette m_striped;
     /// Only a striped grid repaints every row on a scroll.
     ForegroundLayer m_foregrounds;
     bool m_keepsText = false;

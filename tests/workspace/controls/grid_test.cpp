@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace velmark::test {
@@ -39,6 +40,36 @@ TEST(ZebraGrid, TheStripesStayWithTheScreenAndTheStaticColumnsMarkTheCurrentRow)
     rows.moveTo(2);
     EXPECT_NE(colourAt(2, 1), stripe);
     EXPECT_EQ(colourAt(2, 2), stripe);
+}
+
+TEST(ZebraGrid, TheStripedRowsTakeTheirTextColour)
+{
+    TestDatabase database(Engine::Sqlite);
+    DataSet rows(database.connection(), "SELECT 'Wgjqy Wgjqy' AS a UNION ALL SELECT 'Wgjqy Wgjqy'");
+    rows.open();
+    TBriskXPThemeZebraGRID grid;
+    grid.setDataSet(&rows);
+    grid.setColumns({{"a"}});
+    grid.setWidthAt(0, 200);
+    grid.resize(300, 200);
+    showAndActivate(grid);
+    const auto inks = [&](int row) {
+        const QImage shown = grid.viewport()->grab().toImage();
+        QSet<QRgb> found;
+        const QRect cell = grid.visualRect(grid.model()->index(row, 0));
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                found.insert(shown.pixel(x, y));
+        }
+        return found;
+    };
+
+    for (const QColor colour : {Qt::red, Qt::blue}) {
+        grid.setZebraFontColor(colour);
+        EXPECT_TRUE(inks(1).contains(colour.rgb())) << qPrintable(colour.name());
+        EXPECT_FALSE(inks(0).contains(colour.rgb())) << qPrintable(colour.name());
+    }
+    EXPECT_FALSE(inks(1).contains(QColor(Qt::red).rgb()));
 }
 
 /// A striped grid over 200 items, wider than it is shown, with the statics highlighted and the cursor on a row.
