@@ -118,6 +118,8 @@ void ForegroundLayer::paint(QPainter& painter, const QStyleOptionViewItem& optio
                             const Draw& draw)
 {
     const QRect& rect = option.rect;
+    if (rect.isEmpty())
+        return;
     if (rect.height() > m_bandHeight)
         arrange(rect.height());
     const int slot = int(std::size_t(row) % m_bands.size());
