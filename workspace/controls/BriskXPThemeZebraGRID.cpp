@@ -10,6 +10,8 @@ TBriskXPThemeZebraGRID::TBriskXPThemeZebraGRID(QWidget* parent)
 {
     setItemDelegate(new ZebraDelegate(*this));
     m_keepsText = ForegroundLayer::keeps(font());
+    // The table view would draw them with a pen, which costs more than all of the kept text; see drawGridLines().
+    setGridStyle(Qt::NoPen);
 }
 
 void TBriskXPThemeZebraGRID::setZebra(bool on)
@@ -96,6 +98,43 @@ void TBriskXPThemeZebraGRID::paintEvent(QPaintEvent* event)
         m_foregrounds.beginPaint(viewport()->size(), viewport()->devicePixelRatio());
     TThemeDBGrid::paintEvent(event);
     m_foregrounds.endPaint();
+    if (showGrid())
+        drawGridLines();
+}
+
+/// The lines that the table view draws after the cells, in the same places and colour, as rectangles.
+void TBriskXPThemeZebraGRID::drawGridLines()
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor colour = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const QHeaderView& rows = *verticalHeader();
+    const QHeaderView& columns = *horizontalHeader();
+    // Below the last row and right of the last column there are none.
+    const int right = std::min(viewport()->width(), columns.length() - columns.offset());
+    const int bottom = std::min(viewport()->height(), rows.length() - rows.offset());
+    if (right <= 0 || bottom <= 0)
+        return;
+    QPainter painter(viewport());
+    const int lastRow = rows.visualIndexAt(bottom - 1);
+    for (int visual = rows.visualIndexAt(0); visual >= 0 && visual <= lastRow; ++visual) {
+        const int row = rows.logicalIndex(visual);
+        if (!rows.isSectionHidden(row))
+            painter.fillRect(0, rowViewportPosition(row) + rowHeight(row) - 1, right, 1, colour);
+    }
+    const int lastColumn = columns.visualIndexAt(right - 1);
+    for (int visual = columns.visualIndexAt(0); visual >= 0 && visual <= lastColumn; ++visual) {
+        const int column = columns.logicalIndex(visual);
+        if (!columns.isSectionHidden(column))
+            painter.fillRect(columnViewportPosition(column) + columnWidth(column) - 1, 0, 1, bottom, colour);
+    }
+    if (style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this)) {
+        if (columns.isHidden())
+            painter.fillRect(0, rowViewportPosition(rows.logicalIndex(rows.visualIndexAt(0))), right, 1, colour);
+        if (rows.isHidden())
+            painter.fillRect(columnViewportPosition(columns.logicalIndex(columns.visualIndexAt(0))), 0, 1, bottom,
+                             colour);
+    }
 }
 
 void TBriskXPThemeZebraGRID::changeEvent(QEvent* event)

@@ -39,6 +39,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void drawGridLines();
+
     bool m_zebra = true;
     QColor m_zebraColor{0xa6, 0xca, 0xf0};
     QColor m_zebraFontColor = Qt::black;

@@ -5,6 +5,7 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -184,6 +185,53 @@ TEST(ZebraGrid, KeepingTheTextChangesNoPixel)
         step(layered);
         step(whole);
         EXPECT_EQ(layered.shown(), whole.shown()) << what;
+    }
+}
+
+TEST(ZebraGrid, DrawsTheGridLinesOfATableView)
+{
+    TestDatabase database(Engine::Sqlite);
+    createItems(database);
+    const auto shows = [&](TThemeDBGrid& grid, DataSet& rows, int count) {
+        rows.setFilter(QString("id <= %1").arg(count));
+        rows.open();
+        grid.setDataSet(&rows);
+        grid.setColumns({{"id"}, {"name"}, {"instock"}, {"price"}});
+        for (int position = 0; position < grid.columnCount(); ++position)
+            grid.setWidthAt(position, 80);
+        grid.setFixedSize(300, 200);
+    };
+    const std::pair<const char*, std::function<void(TThemeDBGrid&)>> changes[] = {
+        {"shown", [](TThemeDBGrid&) {}},
+        {"scrolled sideways", [](TThemeDBGrid& grid) { grid.horizontalScrollBar()->setValue(37); }},
+        {"scrolled down", [](TThemeDBGrid& grid) { grid.verticalScrollBar()->setValue(3); }},
+        {"a column hidden", [](TThemeDBGrid& grid) { grid.setColumnHidden(1, true); }},
+        {"without the indicator", [](TThemeDBGrid& grid) { grid.setIndicatorVisible(false); }},
+        {"without titles", [](TThemeDBGrid& grid) { grid.horizontalHeader()->hide(); }},
+    };
+    // Fewer rows and more than the grid has room for.
+    for (const int count : {3, 200}) {
+        QWidget window;
+        DataSet plainRows(database.connection(), "SELECT * FROM item");
+        DataSet stripedRows(database.connection(), "SELECT * FROM item");
+        TThemeDBGrid plain;
+        TBriskXPThemeZebraGRID striped;
+        striped.setZebra(false);
+        shows(plain, plainRows, count);
+        shows(striped, stripedRows, count);
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(&plain);
+        layout->addWidget(&striped);
+        auto* elsewhere = new QLineEdit;
+        layout->addWidget(elsewhere);
+        showAndActivate(window);
+        elsewhere->setFocus();
+        for (const auto& [what, change] : changes) {
+            change(plain);
+            change(striped);
+            EXPECT_EQ(plain.viewport()->grab().toImage(), striped.viewport()->grab().toImage())
+                << count << " rows, " << what;
+        }
     }
 }
 
