@@ -68,7 +68,14 @@ Ratio measureKeystroke()
         },
         [] { test::press(Qt::Key_Return); }, [&] { require(!editing(), "Return closes the editor"); });
 
-    const Side repaint{"full repaint", [&] { return seconds([&] { grid.viewport()->repaint(); }); }};
+    // What the grid does when its data changes: every cell drawn afresh. The grid keeps the text that it drew, so
+    // a repaint alone would lay most of it back instead.
+    const Side repaint{"full repaint", [&] {
+                           return seconds([&] {
+                               grid.invalidateForegrounds();
+                               grid.viewport()->repaint();
+                           });
+                       }};
     const int rounds = 21;
     Ratio slowest;
     QStringList details;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "workspace/controls/ThemeDBGrid.h"
+#include "workspace/controls/foreground_layer.h"
 
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace velmark {
 
@@ -24,16 +27,30 @@ public:
     /// Gives a cell its stripe or its highlight.
     void colourCell(QStyleOptionViewItem& option, const QModelIndex& index) const;
 
+    /// Forgets the text drawn into the cells, so that the next paint draws every cell afresh.
+    void invalidateForegrounds() { m_foregrounds.clear(); }
+    /// Where the cells lay their text while the grid paints; null when it paints each cell whole.
+    ForegroundLayer* foregroundLayer();
+
 protected:
     void scrollContentsBy(int dx, int dy) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void drawGridLines();
+
     bool m_zebra = true;
     QColor m_zebraColor{0xa6, 0xca, 0xf0};
     QColor m_zebraFontColor = Qt::black;
     bool m_colorStatics = false;
     int m_staticCount = 0;
+    mutable std::optional<QPalette> m_stripedFrom;
+    mutable QPalette m_striped;
+    /// Only a striped grid repaints every row on a scroll.
+    ForegroundLayer m_foregrounds;
+    bool m_keepsText = false;
 };
 
 /// Paints the cells of a striped grid. A delegate that edits them derives from it.
@@ -43,6 +60,9 @@ class ZebraDelegate : public QStyledItemDelegate
 
 public:
     explicit ZebraDelegate(TBriskXPThemeZebraGRID& grid);
+
+    /// A cell that shows only text takes it from the grid's foreground layer.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
     TBriskXPThemeZebraGRID& grid() const { return m_grid; }

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 namespace velmark {
@@ -43,6 +45,48 @@ protected:
     }
 };
 
+/// A scroll bar that repaints only when it looks different. Over many rows one row is much less than a pixel, so
+/// a step to the next row seldom moves the slider.
+class RowScrollBar : public QScrollBar
+{
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change != SliderValueChange || look() != m_painted)
+            QScrollBar::sliderChange(change);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        m_painted = look();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    struct Look
+    {
+        QRect slider;
+        // Some styles grey the arrow at an end.
+        bool atMinimum = false;
+        bool atMaximum = false;
+
+        bool operator==(const Look&) const = default;
+    };
+
+    Look look() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum()};
+    }
+
+    Look m_painted;
+};
+
 } // namespace
 
 TThemeDBGrid::TThemeDBGrid(QWidget* parent)
@@ -50,6 +94,7 @@ TThemeDBGrid::TThemeDBGrid(QWidget* parent)
     , m_model(new DataSetModel(this))
 {
     setVerticalHeader(new Indicator(this));
+    setVerticalScrollBar(new RowScrollBar(Qt::Vertical, this));
     setModel(m_model);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
