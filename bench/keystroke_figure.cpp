@@ -68,13 +68,14 @@ Ratio measureKeystroke()
         },
         [] { test::press(Qt::Key_Return); }, [&] { require(!editing(), "Return closes the editor"); });
 
-    // What the grid does when its data changes: every cell drawn afresh. The grid keeps the text that it drew, so
-    // a repaint alone would lay most of it back instead.
+    // Every cell drawn afresh, the fastest way the grid has: straight onto the screen, as it paints where it cannot
+    // keep its text. With its kept text, a repaint would lay most of it back instead, and drawing all of the text
+    // into the layer first costs more than drawing it straight.
     const Side repaint{"full repaint", [&] {
-                           return seconds([&] {
-                               grid.invalidateForegrounds();
-                               grid.viewport()->repaint();
-                           });
+                           grid.setKeepsText(false);
+                           const double time = seconds([&] { grid.viewport()->repaint(); });
+                           grid.setKeepsText(true);
+                           return time;
                        }};
     const int rounds = 21;
     Ratio slowest;

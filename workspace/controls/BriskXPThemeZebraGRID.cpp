@@ -92,9 +92,16 @@ ForegroundLayer* TBriskXPThemeZebraGRID::foregroundLayer()
     return m_foregrounds.isPainting() ? &m_foregrounds : nullptr;
 }
 
+void TBriskXPThemeZebraGRID::setKeepsText(bool on)
+{
+    m_mayKeepText = on;
+    if (!on)
+        m_foregrounds.release();
+}
+
 void TBriskXPThemeZebraGRID::paintEvent(QPaintEvent* event)
 {
-    if (m_zebra && m_keepsText)
+    if (m_zebra && m_keepsText && m_mayKeepText)
         m_foregrounds.beginPaint(viewport()->size(), viewport()->devicePixelRatio());
     TThemeDBGrid::paintEvent(event);
     m_foregrounds.endPaint();

@@ -31,6 +31,9 @@ public:
     void invalidateForegrounds() { m_foregrounds.clear(); }
     /// Where the cells lay their text while the grid paints; null when it paints each cell whole.
     ForegroundLayer* foregroundLayer();
+    /// Whether the grid may keep the text of its cells between paints (by default it does wherever the text can be
+    /// kept apart from its background). Off, every paint draws each cell whole, and the kept text is let go.
+    void setKeepsText(bool on);
 
 protected:
     void scrollContentsBy(int dx, int dy) override;
@@ -51,6 +54,7 @@ private:
     /// Only a striped grid repaints every row on a scroll.
     ForegroundLayer m_foregrounds;
     bool m_keepsText = false;
+    bool m_mayKeepText = true;
 };
 
 /// Paints the cells of a striped grid. A delegate that edits them derives from it.
