@@ -6,6 +6,9 @@
 #include <QAbstractItemView>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+
+#include <tuple>
 
 namespace velmark {
 
@@ -74,8 +77,25 @@ void DataMemo::UpdateData()
 void DataMemo::showText(const QString& text)
 {
     const QScopedValueRollback syncing(m_syncing, true);
-    if (withStoredLineBreaks(text) != storedText())
-        setPlainText(text);
+    if (withStoredLineBreaks(text) == storedText())
+        return;
+    // A new text repaints the scroll bar, and with it whatever shows through it, even where the bar looks as it did,
+    // which it does for most texts: a bar with nothing to scroll through is drawn alike whatever its page step.
+    QScrollBar& bar = *verticalScrollBar();
+    const auto looks = [&bar] {
+        return bar.minimum() == bar.maximum() ? std::tuple(bar.minimum(), bar.maximum(), 0, 0)
+                                              : std::tuple(bar.minimum(), bar.maximum(), bar.value(), bar.pageStep());
+    };
+    const auto before = looks();
+    const bool showing = bar.isVisible() && bar.updatesEnabled();
+    if (showing)
+        bar.setAttribute(Qt::WA_UpdatesDisabled);
+    setPlainText(text);
+    if (showing) {
+        bar.setAttribute(Qt::WA_UpdatesDisabled, false);
+        if (looks() != before)
+            bar.update();
+    }
 }
 
 Field* DataMemo::field() const

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+
+#include <utility>
 
 namespace velmark::test {
 
@@ -83,6 +86,21 @@ QString labelText(const QWidget& parent, const QString& name)
 bool isEnabled(const QWidget& parent, const QString& name)
 {
     return child(parent, name).isEnabled();
+}
+
+qint64 PaintedArea::take()
+{
+    QApplication::processEvents();
+    return std::exchange(m_area, 0);
+}
+
+bool PaintedArea::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+            m_area += qint64(rect.width()) * rect.height();
+    }
+    return false;
 }
 
 void showAndActivate(QWidget& window)

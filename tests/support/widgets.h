@@ -39,6 +39,22 @@ QStringList entries(const QComboBox& list);
 QString labelText(const QWidget& parent, const QString& name);
 bool isEnabled(const QWidget& parent, const QString& name);
 
+/// Adds up the area that a widget paints.
+class PaintedArea : public QObject
+{
+public:
+    explicit PaintedArea(QWidget& widget) { widget.installEventFilter(this); }
+
+    /// What was painted since the last call, once the posted events have been handled.
+    qint64 take();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    qint64 m_area = 0;
+};
+
 /// Shows the window and gives it the keyboard. When VELMARK_TEST_SCREENSHOTS names a folder, its picture goes there.
 void showAndActivate(QWidget& window);
 

@@ -235,33 +235,6 @@ TEST(ZebraGrid, DrawsTheGridLinesOfATableView)
     }
 }
 
-/// Adds up the area that a widget paints.
-class PaintedArea : public QObject
-{
-public:
-    explicit PaintedArea(QWidget& widget) { widget.installEventFilter(this); }
-
-    /// What was painted since the last call.
-    qint64 take()
-    {
-        QApplication::processEvents();
-        return std::exchange(m_area, 0);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
-                m_area += qint64(rect.width()) * rect.height();
-        }
-        return false;
-    }
-
-private:
-    qint64 m_area = 0;
-};
-
 /// Opens a plain line edit on any key.
 class EditingDelegate : public ZebraDelegate
 {
