@@ -218,10 +218,11 @@ void DataSet::open()
     std::vector<int> view;
     try {
         createFields(m_connection.query(m_commandText, m_parameters, m_store, m_timeout, m_readMark));
+        m_store.trimSpare();
         view = arrange(m_sort, m_filter, m_statusFilter);
     } catch (...) {
         m_fields.clear();
-        m_store = {};
+        m_store.release();
         m_readMark.reset();
         throw;
     }
@@ -263,18 +264,22 @@ void DataSet::createFields(std::vector<FieldDef> columns)
     }
 }
 
-void DataSet::close()
+void DataSet::close(Memory memory)
 {
     m_sort.clear();
-    if (!isOpen())
+    if (!isOpen()) {
+        if (memory == Memory::Release)
+            m_store.release();
         return;
+    }
     m_state = State::Closed;
     m_statusFilter = StatusFilter::None;
     m_fields.clear();
-    // The next open() of the same query may make room for as many rows at once.
-    std::vector<ColumnStore::Extent> extents = m_store.extents();
-    m_store = {};
-    m_store.expect(std::move(extents));
+    // Either way the next open() of the same query makes room for as many rows at once.
+    if (memory == Memory::Release)
+        m_store.release();
+    else
+        m_store.reset(m_store.columnCount());
     m_edits = {};
     m_readMark.reset();
     m_writtenSinceRead.clear();
@@ -476,6 +481,8 @@ void DataSet::reread()
     }
     if (!inPlace)
         m_store = std::move(separate);
+    else if (!failure)
+        m_store.trimSpare();
 
     // Most rows are passed over on their first key column alone, without making their identity.
     std::set<std::string, std::less<>> soughtTexts;

@@ -81,9 +81,17 @@ public:
     const std::vector<TableKey>& statedKeys() const { return m_keys; }
     void clearDefinitions();
 
+    /// What close() does with the memory that the rows took.
+    enum class Memory {
+        Release,
+        /// For an open() that follows at once, which then reads into memory that is at hand rather than into pages
+        /// fresh from the system. An open() that fails, and any other close(), release it.
+        Keep,
+    };
+
     void open();
     /// Forgets the rows, the pending edits and the sort.
-    void close();
+    void close(Memory memory = Memory::Release);
     /// Reads the rows again, keeping the fields, the sort, the filters, pending edits and what the last batches did.
     /// The cursor finds its row again by key, else goes to the first. Where the database tells that nothing but this
     /// dataset's own writes changed it since the rows were read, only the rows written are read again.

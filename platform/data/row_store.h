@@ -19,6 +19,14 @@ class ColumnStore
 {
 public:
     enum class Kind : std::uint8_t { Null, Integer, Real, Text, Blob };
+    /// How many cells a column holds, how many of them are numbers and how many texts or blobs, and their bytes.
+    struct Extent
+    {
+        std::size_t cells = 0;
+        std::size_t numbers = 0;
+        std::size_t texts = 0;
+        std::size_t bytes = 0;
+    };
 
     void appendNull() { m_kinds.push_back(Kind::Null); }
     void appendInteger(qint64 value) { appendNumber(Kind::Integer, value); }
@@ -28,8 +36,11 @@ public:
     void appendFrom(const ColumnStore& other, int row);
     /// Keeps the memory.
     void clear();
-    /// Makes room for this many cells, of which so many are numbers, texts or blobs, and so many bytes of them.
-    void reserve(std::size_t cells, std::size_t numbers, std::size_t texts, std::size_t bytes);
+    /// Makes room for as much as this at once.
+    void expect(const Extent& extent);
+    /// Gives back the memory beyond the cells where the column held much more before, as `before` says: the memory
+    /// that those cells took stays with the process until then.
+    void trimSpare(const Extent& before);
     void truncate(int rowCount);
 
     int size() const { return int(m_kinds.size()); }
@@ -63,14 +74,12 @@ public:
         return bytes(row) == other.bytes(otherRow);
     }
 
-    struct Extent
-    {
-        std::size_t cells = 0;
-        std::size_t numbers = 0;
-        std::size_t texts = 0;
-        std::size_t bytes = 0;
-    };
     Extent extent() const { return {m_kinds.size(), m_numbers.size(), m_ends.size(), m_bytes.size()}; }
+    /// As much as the column has room for without taking more memory.
+    Extent capacity() const
+    {
+        return {m_kinds.capacity(), m_numbers.capacity(), m_ends.capacity(), m_bytes.capacity()};
+    }
 
 private:
     // Inline, for they run for every cell that is read.
@@ -104,12 +113,14 @@ private:
 class RowStore
 {
 public:
-    /// Empties the store and gives it this many columns. It keeps its memory for the rows to come.
+    /// Empties the store and gives it this many columns. It keeps its memory for the rows to come, and while the number
+    /// of columns stays it makes room at once for as much as they held before, so that no column grows cell by cell.
     void reset(int columnCount);
-    /// What the columns held, so that a later reset() can make room for as much at once, and no column grows cell by
-    /// cell. Kept by a reset, and only used while the number of columns stays.
-    std::vector<ColumnStore::Extent> extents() const;
-    void expect(std::vector<ColumnStore::Extent> extents) { m_expected = std::move(extents); }
+    /// Gives the memory back, but remembers what the columns held for the next reset().
+    void release();
+    /// Gives back what a column holds beyond its cells where the rows before the last reset() took much more of it:
+    /// memory that they wrote to stays with the process until then.
+    void trimSpare();
     /// Counts the resets, so that a caller can tell whether a reader has begun to replace the rows.
     int resets() const { return m_resets; }
     /// Drops the cells of a row that was not read whole.
@@ -125,7 +136,10 @@ public:
     int appendRowFrom(const RowStore& other, int row);
 
 private:
+    std::vector<ColumnStore::Extent> extents() const;
+
     std::vector<ColumnStore> m_columns;
+    /// What the columns held before the last reset() or release().
     std::vector<ColumnStore::Extent> m_expected;
     int m_resets = 0;
 };

@@ -89,6 +89,35 @@ TEST(RowStore, ARowThatWasNotReadWholeIsDroppedAndTheNextOneFollowsTheLast)
     EXPECT_EQ(rows.column(1).value(1), 0.5);
 }
 
+TEST(RowStore, ARereadTakesTheMemoryOfTheRowsBeforeAndGivesBackWhatItNoLongerNeeds)
+{
+    RowStore rows;
+    const auto read = [&](int count) {
+        rows.reset(2);
+        for (int row = 0; row < count; ++row) {
+            rows.column(0).appendInteger(row);
+            rows.column(1).appendText(row % 2 ? "Anvil" : "Bolt");
+        }
+        rows.trimSpare();
+    };
+    read(100'000);
+    const char* memory = rows.column(1).bytes(0).data();
+    read(100'000);
+    EXPECT_EQ(rows.column(1).bytes(0).data(), memory);
+
+    read(3);
+    EXPECT_LT(rows.column(1).capacity().bytes, 100'000U);
+    EXPECT_LT(rows.column(0).capacity().numbers, 100'000U);
+    EXPECT_EQ(rows.column(1).value(2), "Bolt");
+
+    // Released, the store still makes room at once for as much as it held.
+    read(50'000);
+    rows.release();
+    rows.reset(2);
+    EXPECT_GE(rows.column(1).capacity().texts, 50'000U);
+    EXPECT_EQ(rows.rowCount(), 0);
+}
+
 } // namespace
 
 } // namespace velmark::test
