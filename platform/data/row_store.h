@@ -2,8 +2,10 @@
 
 #include <QVariant>
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -74,7 +76,7 @@ public:
         return bytes(row) == other.bytes(otherRow);
     }
 
-    Extent extent() const { return {m_kinds.size(), m_numbers.size(), m_ends.size(), m_bytes.size()}; }
+    Extent extent() const { return {m_kinds.size(), m_numbers.size(), m_ends.size(), m_used}; }
     /// As much as the column has room for without taking more memory.
     Extent capacity() const
     {
@@ -83,22 +85,50 @@ public:
 
 private:
     // Inline, for they run for every cell that is read.
-    void appendNumber(Kind kind, qint64 bits)
+    Q_ALWAYS_INLINE void appendNumber(Kind kind, qint64 bits)
     {
         if (m_numbers.size() < m_kinds.size()) [[unlikely]]
             m_numbers.resize(m_kinds.size());
         m_numbers.push_back(bits);
         m_kinds.push_back(kind);
     }
-    void appendBytes(Kind kind, std::string_view bytes)
+    Q_ALWAYS_INLINE void appendBytes(Kind kind, std::string_view bytes)
     {
-        if (m_ends.size() < m_kinds.size() || bytes.size() > mostBytes - m_bytes.size()) [[unlikely]]
+        if (m_ends.size() < m_kinds.size() || bytes.size() > m_bytes.size() - m_used) [[unlikely]]
             return appendBytesAfterGap(kind, bytes);
-        m_bytes.append(bytes);
-        m_ends.push_back(std::uint32_t(m_bytes.size()));
+        copy(m_bytes.data() + m_used, bytes);
+        m_used += bytes.size();
+        m_ends.push_back(std::uint32_t(m_used));
         m_kinds.push_back(kind);
     }
     void appendBytesAfterGap(Kind kind, std::string_view bytes);
+    /// Most texts are short, and a call of memcpy() would take longer than the copy.
+    static Q_ALWAYS_INLINE void copy(char* to, std::string_view bytes)
+    {
+        const char* from = bytes.data();
+        const std::size_t size = bytes.size();
+        const auto both = [&]<std::size_t length>() {
+            std::array<char, length> head;
+            std::array<char, length> tail;
+            std::memcpy(head.data(), from, length);
+            std::memcpy(tail.data(), from + size - length, length);
+            std::memcpy(to, head.data(), length);
+            std::memcpy(to + size - length, tail.data(), length);
+        };
+        if (size >= 16 && size <= 32)
+            both.template operator()<16>();
+        else if (size >= 8 && size < 16)
+            both.template operator()<8>();
+        else if (size >= 4 && size < 8)
+            both.template operator()<4>();
+        else if (size > 32)
+            std::memcpy(to, from, size);
+        else if (size > 0) {
+            to[0] = from[0];
+            to[size / 2] = from[size / 2];
+            to[size - 1] = from[size - 1];
+        }
+    }
 
     static constexpr std::size_t mostBytes = std::numeric_limits<std::uint32_t>::max();
 
@@ -106,7 +136,10 @@ private:
     std::vector<Kind> m_kinds;
     std::vector<qint64> m_numbers;
     std::vector<std::uint32_t> m_ends;
+    /// The bytes of the cells are the first m_used; the string is made longer a stretch at a time, so that the bytes of
+    /// a cell can be written into it at once.
     std::string m_bytes;
+    std::size_t m_used = 0;
 };
 
 /// The rows of a result, stored by column.

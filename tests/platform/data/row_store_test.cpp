@@ -3,6 +3,7 @@
 #include "tests/support/printing.h"
 
 #include <limits>
+#include <optional>
 
 namespace velmark::test {
 
@@ -64,6 +65,43 @@ TEST(RowStore, CellsOfMixedKindsKeepTheirValuesWhenCopied)
     rows.column(0).appendText("new");
     EXPECT_EQ(rows.rowCount(), 1);
     EXPECT_EQ(rows.column(0).value(0), "new");
+}
+
+TEST(RowStore, TextsOfEveryLengthKeepTheirBytesBesideOtherCells)
+{
+    // Lengths on both sides of each way of copying, past many stretches of the buffer, after a gap or none.
+    ColumnStore column;
+    std::vector<std::optional<std::string>> cells;
+    const auto append = [&](int round, int length) {
+        std::string text(length, '\0');
+        for (int index = 0; index < length; ++index)
+            text[index] = char(round * 7 + index * 13 + length);
+        if (length % 5 == round % 3)
+            column.appendNull();
+        else if (length % 7 == round % 2)
+            column.appendInteger(length);
+        else
+            text.insert(0, "?");
+        column.appendBlob(text);
+        cells.resize(column.size());
+        cells.back() = text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        for (int length = 0; length <= 70; ++length)
+            append(round, length);
+    }
+    column.truncate(column.size() - 100);
+    cells.resize(column.size());
+    for (int length = 0; length <= 70; ++length)
+        append(300, length);
+
+    ASSERT_EQ(std::size_t(column.size()), cells.size());
+    for (int row = 0; row < column.size(); ++row) {
+        ASSERT_EQ(column.kind(row) == ColumnStore::Kind::Blob, cells[row].has_value()) << row;
+        if (cells[row]) {
+            ASSERT_EQ(column.bytes(row), *cells[row]) << row;
+        }
+    }
 }
 
 TEST(RowStore, ARowThatWasNotReadWholeIsDroppedAndTheNextOneFollowsTheLast)
