@@ -229,6 +229,24 @@ private:
         int rowCount = 0;
     };
 
+    /// The order of the rows when close() kept their memory for the next open(): where the new rows have the same
+    /// sort keys, the same sort gives the same order.
+    struct PreviousOrder
+    {
+        struct Key
+        {
+            QString field;
+            FieldKind kind;
+            ColumnStore cells;
+        };
+        QString sort;
+        std::vector<Key> keys;
+        std::vector<int> view;
+    };
+
+    std::optional<PreviousOrder> previousOrder() const;
+    std::optional<std::vector<int>> previousView(const QString& order, const QString& filter,
+                                                 StatusFilter status) const;
     bool refreshWritten();
     void reread();
     std::optional<KeptOrder> keptOrder() const;
@@ -272,6 +290,7 @@ private:
     QString m_filter;
     StatusFilter m_statusFilter = StatusFilter::None;
     std::vector<int> m_view;
+    std::optional<PreviousOrder> m_previousOrder;
     int m_position = -1;
     int m_positionBeforeInsert = -1;
 
