@@ -221,6 +221,9 @@ void DataSet::open()
         m_store.trimSpare();
         std::optional<std::vector<int>> previous = previousView(m_sort, m_filter, m_statusFilter);
         view = previous ? std::move(*previous) : arrange(m_sort, m_filter, m_statusFilter);
+        // Without a sort of its own, the rows wait for the one that the caller sets next.
+        if (!m_sort.isEmpty())
+            m_previousOrder.reset();
     } catch (...) {
         m_fields.clear();
         m_store.release();
@@ -326,7 +329,7 @@ std::optional<DataSet::PreviousOrder> DataSet::previousOrder() const
 }
 
 /// The view of the rows before the last close() where arrange() would give the same, as the rows have the same sort
-/// keys; it is given only once.
+/// keys. The first arrangement after the open() drops it.
 std::optional<std::vector<int>> DataSet::previousView(const QString& order, const QString& filter,
                                                       StatusFilter status) const
 {

@@ -85,7 +85,8 @@ public:
     enum class Memory {
         Release,
         /// For an open() that follows at once, which then reads into memory that is at hand rather than into pages
-        /// fresh from the system. An open() that fails, and any other close(), release it.
+        /// fresh from the system, and keeps the order of the rows for the same sort where their keys stayed. An
+        /// open() that fails, and any other close(), release it.
         Keep,
     };
 
