@@ -218,11 +218,17 @@ void DataSet::open()
     std::vector<int> view;
     try {
         createFields(m_connection.query(m_commandText, m_parameters, m_store, m_timeout, m_readMark));
-        view = arrange(m_sort, m_filter, m_statusFilter);
+        m_store.trimSpare();
+        std::optional<std::vector<int>> previous = previousView(m_sort, m_filter, m_statusFilter);
+        view = previous ? std::move(*previous) : arrange(m_sort, m_filter, m_statusFilter);
+        // Without a sort of its own, the rows wait for the one that the caller sets next.
+        if (!m_sort.isEmpty())
+            m_previousOrder.reset();
     } catch (...) {
         m_fields.clear();
-        m_store = {};
+        m_store.release();
         m_readMark.reset();
+        m_previousOrder.reset();
         throw;
     }
     m_ownRowsAccounted = m_readMark ? m_readMark->ownRows : 0;
@@ -263,18 +269,26 @@ void DataSet::createFields(std::vector<FieldDef> columns)
     }
 }
 
-void DataSet::close()
+void DataSet::close(Memory memory)
 {
+    if (memory == Memory::Release)
+        m_previousOrder.reset();
+    else if (isOpen())
+        m_previousOrder = previousOrder();
     m_sort.clear();
-    if (!isOpen())
+    if (!isOpen()) {
+        if (memory == Memory::Release)
+            m_store.release();
         return;
+    }
     m_state = State::Closed;
     m_statusFilter = StatusFilter::None;
     m_fields.clear();
-    // The next open() of the same query may make room for as many rows at once.
-    std::vector<ColumnStore::Extent> extents = m_store.extents();
-    m_store = {};
-    m_store.expect(std::move(extents));
+    // Either way the next open() of the same query makes room for as many rows at once.
+    if (memory == Memory::Release)
+        m_store.release();
+    else
+        m_store.reset(m_store.columnCount());
     m_edits = {};
     m_readMark.reset();
     m_writtenSinceRead.clear();
@@ -288,12 +302,53 @@ void DataSet::close()
 
 void DataSet::requery()
 {
+    m_previousOrder.reset();
     if (!isOpen())
         return open();
     checkBrowseMode();
     if (!refreshWritten())
         reread();
     afterOpen();
+}
+
+/// What a view in the order that arrange() gives rests on, where nothing else than the sort's columns does.
+std::optional<DataSet::PreviousOrder> DataSet::previousOrder() const
+{
+    // Without edits and filters the view is every row, in the order of the sort alone.
+    if (m_sort.trimmed().isEmpty() || !m_filter.trimmed().isEmpty() || m_statusFilter != StatusFilter::None
+        || !m_edits.isEmpty() || m_view.size() != std::size_t(m_store.rowCount()))
+        return std::nullopt;
+    PreviousOrder previous{.sort = m_sort, .keys = {}, .view = m_view};
+    for (const SortTerm& term : parseSortOrder(m_sort)) {
+        const Field* key = findField(term.field);
+        if (!key || key->isCalculated())
+            return std::nullopt;
+        previous.keys.push_back({term.field, key->kind(), m_store.column(key->index())});
+    }
+    return previous;
+}
+
+/// The view of the rows before the last close() where arrange() would give the same, as the rows have the same sort
+/// keys. The first arrangement after the open() drops it.
+std::optional<std::vector<int>> DataSet::previousView(const QString& order, const QString& filter,
+                                                      StatusFilter status) const
+{
+    const std::optional<PreviousOrder>& previous = m_previousOrder;
+    const int count = m_store.rowCount();
+    if (!previous || order != previous->sort || !filter.trimmed().isEmpty() || status != StatusFilter::None
+        || !m_edits.isEmpty() || previous->view.size() != std::size_t(count))
+        return std::nullopt;
+    for (const PreviousOrder::Key& key : previous->keys) {
+        const Field* field = findField(key.field);
+        if (!field || field->isCalculated() || field->kind() != key.kind || key.cells.size() != count)
+            return std::nullopt;
+        const ColumnStore& fresh = m_store.column(field->index());
+        for (int row = 0; row < count; ++row) {
+            if (!fresh.sameCell(row, key.cells, row))
+                return std::nullopt;
+        }
+    }
+    return previous->view;
 }
 
 /// Reads again only the rows that this dataset wrote since the rows were read, where the database can tell that
@@ -476,6 +531,8 @@ void DataSet::reread()
     }
     if (!inPlace)
         m_store = std::move(separate);
+    else if (!failure)
+        m_store.trimSpare();
 
     // Most rows are passed over on their first key column alone, without making their identity.
     std::set<std::string, std::less<>> soughtTexts;
@@ -753,12 +810,15 @@ void DataSet::rearrange(const QString& order, const QString& filter, StatusFilte
     checkBrowseMode();
     // The status filter decides which values the rows show, so it must be in force while they are arranged.
     auto restore = qScopeGuard([this, previous = std::exchange(m_statusFilter, status)] { m_statusFilter = previous; });
-    std::vector<int> view = isOpen() ? arrange(order, filter, status) : std::vector<int>();
+    std::optional<std::vector<int>> view = isOpen() ? previousView(order, filter, status) : std::nullopt;
+    if (!view)
+        view = isOpen() ? arrange(order, filter, status) : std::vector<int>();
     restore.dismiss();
+    m_previousOrder.reset();
     m_sort = order;
     m_filter = filter;
     if (isOpen())
-        showRows(std::move(view));
+        showRows(std::move(*view));
 }
 
 std::vector<int> DataSet::arrange(const QString& order, const QString& filter, StatusFilter status) const

@@ -81,9 +81,18 @@ public:
     const std::vector<TableKey>& statedKeys() const { return m_keys; }
     void clearDefinitions();
 
+    /// What close() does with the memory that the rows took.
+    enum class Memory {
+        Release,
+        /// For an open() that follows at once, which then reads into memory that is at hand rather than into pages
+        /// fresh from the system, and keeps the order of the rows for the same sort where their keys stayed. An
+        /// open() that fails, and any other close(), release it.
+        Keep,
+    };
+
     void open();
     /// Forgets the rows, the pending edits and the sort.
-    void close();
+    void close(Memory memory = Memory::Release);
     /// Reads the rows again, keeping the fields, the sort, the filters, pending edits and what the last batches did.
     /// The cursor finds its row again by key, else goes to the first. Where the database tells that nothing but this
     /// dataset's own writes changed it since the rows were read, only the rows written are read again.
@@ -221,6 +230,24 @@ private:
         int rowCount = 0;
     };
 
+    /// The order of the rows when close() kept their memory for the next open(): where the new rows have the same
+    /// sort keys, the same sort gives the same order.
+    struct PreviousOrder
+    {
+        struct Key
+        {
+            QString field;
+            FieldKind kind;
+            ColumnStore cells;
+        };
+        QString sort;
+        std::vector<Key> keys;
+        std::vector<int> view;
+    };
+
+    std::optional<PreviousOrder> previousOrder() const;
+    std::optional<std::vector<int>> previousView(const QString& order, const QString& filter,
+                                                 StatusFilter status) const;
     bool refreshWritten();
     void reread();
     std::optional<KeptOrder> keptOrder() const;
@@ -264,6 +291,7 @@ private:
     QString m_filter;
     StatusFilter m_statusFilter = StatusFilter::None;
     std::vector<int> m_view;
+    std::optional<PreviousOrder> m_previousOrder;
     int m_position = -1;
     int m_positionBeforeInsert = -1;
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <thread>
 
@@ -75,12 +76,13 @@ void appendKey(std::string& key, const ColumnStore& column, int row, FieldKind k
     }
 }
 
-/// Carries the head of its key, so that most comparisons need not look any further.
+/// Carries the head of its key, so that most comparisons need not look any further. Left unset when made, so that
+/// the memory of many is first written by the threads that fill them.
 struct Entry
 {
-    std::array<quint64, 4> head{};
-    int place = 0;
-    int part = 0;
+    std::array<quint64, 4> head;
+    int place;
+    int part;
 };
 
 /// The keys of the rows from `begin` on, one after the other.
@@ -152,7 +154,7 @@ void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bo
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t partCount = std::clamp<std::size_t>(count / rowsPerPart, 1, std::min(cores, mostParts));
     std::vector<KeyPart> parts(partCount);
-    std::vector<Entry> entries(count);
+    const auto entries = std::make_unique_for_overwrite<Entry[]>(count);
 
     const auto keyOf = [&](const Entry& entry) {
         const KeyPart& part = parts[entry.part];
@@ -169,40 +171,44 @@ void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bo
         return order == 0 ? a.place < b.place : (order < 0) != descending;
     };
     const auto boundary = [&](std::size_t part) { return count * part / partCount; };
+    const auto cellOf = [&](int row) -> std::pair<const ColumnStore&, int> {
+        const int replaced = cells.overlayCell.empty() || !cells.overlay ? -1 : cells.overlayCell[row];
+        if (replaced < 0)
+            return {cells.column, row};
+        return {*cells.overlay, replaced};
+    };
 
-    // The memory is taken here: what the threads took would stay with their arenas of malloc when they end.
+    std::vector<std::size_t> keyBytes(partCount);
+    inParallel(partCount, [&](std::size_t index) {
+        for (std::size_t place = boundary(index); place < boundary(index + 1); ++place) {
+            const auto [column, cell] = cellOf(rows[place]);
+            const auto kind = column.kind(cell);
+            keyBytes[index] += kind == ColumnStore::Kind::Text || kind == ColumnStore::Kind::Blob
+                                   ? column.bytes(cell).size() + 1
+                                   : 2 * sizeof(quint64) + 1;
+        }
+    });
+    // The memory is taken here, and only written by the threads: what they took would stay with their arenas of malloc
+    // when they end.
     for (std::size_t index = 0; index < partCount; ++index) {
         KeyPart& part = parts[index];
         part.begin = boundary(index);
-        part.starts.assign(boundary(index + 1) - part.begin + 1, 0);
-        std::size_t bytes = 0;
-        for (std::size_t place = part.begin; place < boundary(index + 1); ++place) {
-            const int row = rows[place];
-            const int replaced = cells.overlayCell.empty() || !cells.overlay ? -1 : cells.overlayCell[row];
-            const ColumnStore& column = replaced < 0 ? cells.column : *cells.overlay;
-            const int cell = replaced < 0 ? row : replaced;
-            const auto kind = column.kind(cell);
-            bytes += kind == ColumnStore::Kind::Text || kind == ColumnStore::Kind::Blob ? column.bytes(cell).size() + 1
-                                                                                        : 2 * sizeof(quint64) + 1;
-        }
+        part.starts.reserve(boundary(index + 1) - part.begin + 1);
         // Folding a few letters makes them longer.
-        part.keys.reserve(bytes + bytes / 4 + 64);
+        part.keys.reserve(keyBytes[index] + keyBytes[index] / 4 + 64);
     }
 
     inParallel(partCount, [&](std::size_t index) {
         KeyPart& part = parts[index];
-        const std::size_t end = boundary(index + 1);
-        for (std::size_t place = part.begin; place < end; ++place) {
-            const int row = rows[place];
-            const int replaced = cells.overlayCell.empty() || !cells.overlay ? -1 : cells.overlayCell[row];
-            if (replaced < 0)
-                appendKey(part.keys, cells.column, row, kind);
-            else
-                appendKey(part.keys, *cells.overlay, replaced, kind);
-            const std::size_t start = part.starts[place - part.begin];
-            part.starts[place - part.begin + 1] = part.keys.size();
+        part.starts.push_back(0);
+        for (std::size_t place = part.begin, end = boundary(index + 1); place < end; ++place) {
+            const auto [column, cell] = cellOf(rows[place]);
+            appendKey(part.keys, column, cell, kind);
+            const std::size_t start = part.starts.back();
+            part.starts.push_back(part.keys.size());
 
             Entry& entry = entries[place];
+            entry.head = {};
             entry.place = int(place);
             entry.part = int(index);
             std::memcpy(entry.head.data(), part.keys.data() + start,
@@ -212,17 +218,22 @@ void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bo
         }
     });
 
+    Entry* const first = entries.get();
+    const Entry* order = first;
+    std::unique_ptr<Entry[]> dealt;
     if (partCount == 1) {
-        std::sort(entries.begin(), entries.end(), less);
+        std::sort(first, first + count, less);
     } else {
         // The entries are dealt into buckets, between splitters taken from a sample, so that each bucket holds a
         // stretch of the final order and is sorted on its own.
         constexpr std::size_t samplesPerBucket = 64;
         std::vector<Entry> sample;
+        sample.reserve(partCount * samplesPerBucket);
         for (std::size_t index = 0; index < partCount * samplesPerBucket; ++index)
-            sample.push_back(entries[index * count / (partCount * samplesPerBucket)]);
+            sample.push_back(first[index * count / (partCount * samplesPerBucket)]);
         std::sort(sample.begin(), sample.end(), less);
         std::vector<Entry> splitters;
+        splitters.reserve(partCount - 1);
         for (std::size_t bucket = 1; bucket < partCount; ++bucket)
             splitters.push_back(sample[bucket * samplesPerBucket]);
 
@@ -230,7 +241,7 @@ void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bo
         std::vector<std::vector<std::size_t>> next(partCount, std::vector<std::size_t>(partCount));
         inParallel(partCount, [&](std::size_t part) {
             for (std::size_t place = boundary(part); place < boundary(part + 1); ++place) {
-                const auto bucket = std::upper_bound(splitters.begin(), splitters.end(), entries[place], less);
+                const auto bucket = std::upper_bound(splitters.begin(), splitters.end(), first[place], less);
                 bucketOf[place] = std::uint8_t(bucket - splitters.begin());
                 ++next[part][bucketOf[place]];
             }
@@ -244,20 +255,22 @@ void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bo
                 at += std::exchange(next[part][bucket], at);
         }
         bucketStart[partCount] = count;
-        std::vector<Entry> dealt(count);
+        dealt = std::make_unique_for_overwrite<Entry[]>(count);
         inParallel(partCount, [&](std::size_t part) {
             for (std::size_t place = boundary(part); place < boundary(part + 1); ++place)
-                dealt[next[part][bucketOf[place]]++] = entries[place];
+                dealt[next[part][bucketOf[place]]++] = first[place];
         });
         inParallel(partCount, [&](std::size_t bucket) {
-            std::sort(dealt.begin() + std::ptrdiff_t(bucketStart[bucket]),
-                      dealt.begin() + std::ptrdiff_t(bucketStart[bucket + 1]), less);
+            std::sort(dealt.get() + bucketStart[bucket], dealt.get() + bucketStart[bucket + 1], less);
         });
-        entries.swap(dealt);
+        order = dealt.get();
     }
 
     std::vector<int> sorted(count);
-    std::ranges::transform(entries, sorted.begin(), [&](const Entry& entry) { return rows[entry.place]; });
+    inParallel(partCount, [&](std::size_t part) {
+        for (std::size_t place = boundary(part); place < boundary(part + 1); ++place)
+            sorted[place] = rows[order[place].place];
+    });
     rows = std::move(sorted);
 }
 

@@ -9,12 +9,19 @@ namespace velmark {
 
 void ColumnStore::appendBytesAfterGap(Kind kind, std::string_view bytes)
 {
-    if (bytes.size() > mostBytes - m_bytes.size())
+    if (bytes.size() > mostBytes - m_used)
         throw DatabaseError(DatabaseError::Kind::Other, "The result is too large: one column holds more than 4 GB.");
     if (m_ends.size() < m_kinds.size())
-        m_ends.resize(m_kinds.size(), std::uint32_t(m_bytes.size()));
-    m_bytes.append(bytes);
-    m_ends.push_back(std::uint32_t(m_bytes.size()));
+        m_ends.resize(m_kinds.size(), std::uint32_t(m_used));
+    if (bytes.size() > m_bytes.size() - m_used) {
+        // A stretch small enough to be written while it is still in the cache, within the memory that is reserved.
+        constexpr std::size_t stretch = 16 * 1024;
+        const std::size_t room = std::max(m_bytes.capacity(), m_used + bytes.size());
+        m_bytes.resize(std::min({room, m_used + bytes.size() + stretch, mostBytes}));
+    }
+    copy(m_bytes.data() + m_used, bytes);
+    m_used += bytes.size();
+    m_ends.push_back(std::uint32_t(m_used));
     m_kinds.push_back(kind);
 }
 
@@ -37,15 +44,36 @@ void ColumnStore::clear()
     m_kinds.clear();
     m_numbers.clear();
     m_ends.clear();
-    m_bytes.clear();
+    // What the string holds beyond the cells is only written over.
+    m_used = 0;
 }
 
-void ColumnStore::reserve(std::size_t cells, std::size_t numbers, std::size_t texts, std::size_t bytes)
+void ColumnStore::expect(const Extent& extent)
 {
-    m_kinds.reserve(cells);
-    m_numbers.reserve(numbers);
-    m_ends.reserve(texts);
-    m_bytes.reserve(bytes);
+    // A little more, for the rows that others add meanwhile; memory that holds as much already is kept as it is.
+    const auto reserve = [](auto& buffer, std::size_t size) {
+        if (buffer.capacity() < size)
+            buffer.reserve(size + size / 64 + 64);
+    };
+    reserve(m_kinds, extent.cells);
+    reserve(m_numbers, extent.numbers);
+    reserve(m_ends, extent.texts);
+    reserve(m_bytes, extent.bytes);
+}
+
+void ColumnStore::trimSpare(const Extent& before)
+{
+    const auto trim = [](auto& buffer, std::size_t held) {
+        if (held > buffer.size() + buffer.size() / 8 + 4096)
+            buffer.shrink_to_fit();
+    };
+    trim(m_kinds, before.cells);
+    trim(m_numbers, before.numbers);
+    trim(m_ends, before.texts);
+    if (before.bytes > m_used + m_used / 8 + 4096) {
+        m_bytes.resize(m_used);
+        m_bytes.shrink_to_fit();
+    }
 }
 
 void ColumnStore::truncate(int rowCount)
@@ -57,7 +85,7 @@ void ColumnStore::truncate(int rowCount)
         m_numbers.resize(rowCount);
     if (m_ends.size() > m_kinds.size()) {
         m_ends.resize(rowCount);
-        m_bytes.resize(m_ends.empty() ? 0 : m_ends.back());
+        m_used = m_ends.empty() ? 0 : m_ends.back();
     }
 }
 
@@ -81,23 +109,35 @@ QVariant ColumnStore::value(int row) const
 void RowStore::reset(int columnCount)
 {
     ++m_resets;
+    if (rowCount() > 0)
+        m_expected = extents();
     m_columns.resize(columnCount);
     const bool expected = m_expected.size() == m_columns.size();
     for (std::size_t index = 0; index < m_columns.size(); ++index) {
         ColumnStore& column = m_columns[index];
         column.clear();
-        if (expected) {
-            // A little more, for the rows that the others add meanwhile.
-            const auto more = [](std::size_t size) { return size + size / 64 + 64; };
-            const ColumnStore::Extent& extent = m_expected[index];
-            column.reserve(more(extent.cells), more(extent.numbers), more(extent.texts), more(extent.bytes));
-        }
+        if (expected)
+            column.expect(m_expected[index]);
     }
+}
+
+void RowStore::release()
+{
+    if (rowCount() > 0)
+        m_expected = extents();
+    m_columns = {};
+}
+
+void RowStore::trimSpare()
+{
+    for (std::size_t index = 0; index < m_columns.size(); ++index)
+        m_columns[index].trimSpare(index < m_expected.size() ? m_expected[index] : ColumnStore::Extent());
 }
 
 std::vector<ColumnStore::Extent> RowStore::extents() const
 {
     std::vector<ColumnStore::Extent> extents;
+    extents.reserve(m_columns.size());
     std::ranges::transform(m_columns, std::back_inserter(extents), &ColumnStore::extent);
     return extents;
 }

@@ -2,8 +2,10 @@
 
 #include <QVariant>
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -19,6 +21,14 @@ class ColumnStore
 {
 public:
     enum class Kind : std::uint8_t { Null, Integer, Real, Text, Blob };
+    /// How many cells a column holds, how many of them are numbers and how many texts or blobs, and their bytes.
+    struct Extent
+    {
+        std::size_t cells = 0;
+        std::size_t numbers = 0;
+        std::size_t texts = 0;
+        std::size_t bytes = 0;
+    };
 
     void appendNull() { m_kinds.push_back(Kind::Null); }
     void appendInteger(qint64 value) { appendNumber(Kind::Integer, value); }
@@ -28,8 +38,11 @@ public:
     void appendFrom(const ColumnStore& other, int row);
     /// Keeps the memory.
     void clear();
-    /// Makes room for this many cells, of which so many are numbers, texts or blobs, and so many bytes of them.
-    void reserve(std::size_t cells, std::size_t numbers, std::size_t texts, std::size_t bytes);
+    /// Makes room for as much as this at once.
+    void expect(const Extent& extent);
+    /// Gives back the memory beyond the cells where the column held much more before, as `before` says: the memory
+    /// that those cells took stays with the process until then.
+    void trimSpare(const Extent& before);
     void truncate(int rowCount);
 
     int size() const { return int(m_kinds.size()); }
@@ -63,33 +76,59 @@ public:
         return bytes(row) == other.bytes(otherRow);
     }
 
-    struct Extent
+    Extent extent() const { return {m_kinds.size(), m_numbers.size(), m_ends.size(), m_used}; }
+    /// As much as the column has room for without taking more memory.
+    Extent capacity() const
     {
-        std::size_t cells = 0;
-        std::size_t numbers = 0;
-        std::size_t texts = 0;
-        std::size_t bytes = 0;
-    };
-    Extent extent() const { return {m_kinds.size(), m_numbers.size(), m_ends.size(), m_bytes.size()}; }
+        return {m_kinds.capacity(), m_numbers.capacity(), m_ends.capacity(), m_bytes.capacity()};
+    }
 
 private:
     // Inline, for they run for every cell that is read.
-    void appendNumber(Kind kind, qint64 bits)
+    Q_ALWAYS_INLINE void appendNumber(Kind kind, qint64 bits)
     {
         if (m_numbers.size() < m_kinds.size()) [[unlikely]]
             m_numbers.resize(m_kinds.size());
         m_numbers.push_back(bits);
         m_kinds.push_back(kind);
     }
-    void appendBytes(Kind kind, std::string_view bytes)
+    Q_ALWAYS_INLINE void appendBytes(Kind kind, std::string_view bytes)
     {
-        if (m_ends.size() < m_kinds.size() || bytes.size() > mostBytes - m_bytes.size()) [[unlikely]]
+        if (m_ends.size() < m_kinds.size() || bytes.size() > m_bytes.size() - m_used) [[unlikely]]
             return appendBytesAfterGap(kind, bytes);
-        m_bytes.append(bytes);
-        m_ends.push_back(std::uint32_t(m_bytes.size()));
+        copy(m_bytes.data() + m_used, bytes);
+        m_used += bytes.size();
+        m_ends.push_back(std::uint32_t(m_used));
         m_kinds.push_back(kind);
     }
     void appendBytesAfterGap(Kind kind, std::string_view bytes);
+    /// Most texts are short, and a call of memcpy() would take longer than the copy.
+    static Q_ALWAYS_INLINE void copy(char* to, std::string_view bytes)
+    {
+        const char* from = bytes.data();
+        const std::size_t size = bytes.size();
+        const auto both = [&]<std::size_t length>() {
+            std::array<char, length> head;
+            std::array<char, length> tail;
+            std::memcpy(head.data(), from, length);
+            std::memcpy(tail.data(), from + size - length, length);
+            std::memcpy(to, head.data(), length);
+            std::memcpy(to + size - length, tail.data(), length);
+        };
+        if (size >= 16 && size <= 32)
+            both.template operator()<16>();
+        else if (size >= 8 && size < 16)
+            both.template operator()<8>();
+        else if (size >= 4 && size < 8)
+            both.template operator()<4>();
+        else if (size > 32)
+            std::memcpy(to, from, size);
+        else if (size > 0) {
+            to[0] = from[0];
+            to[size / 2] = from[size / 2];
+            to[size - 1] = from[size - 1];
+        }
+    }
 
     static constexpr std::size_t mostBytes = std::numeric_limits<std::uint32_t>::max();
 
@@ -97,19 +136,24 @@ private:
     std::vector<Kind> m_kinds;
     std::vector<qint64> m_numbers;
     std::vector<std::uint32_t> m_ends;
+    /// The bytes of the cells are the first m_used; the string is made longer a stretch at a time, so that the bytes of
+    /// a cell can be written into it at once.
     std::string m_bytes;
+    std::size_t m_used = 0;
 };
 
 /// The rows of a result, stored by column.
 class RowStore
 {
 public:
-    /// Empties the store and gives it this many columns. It keeps its memory for the rows to come.
+    /// Empties the store and gives it this many columns. It keeps its memory for the rows to come, and while the number
+    /// of columns stays it makes room at once for as much as they held before, so that no column grows cell by cell.
     void reset(int columnCount);
-    /// What the columns held, so that a later reset() can make room for as much at once, and no column grows cell by
-    /// cell. Kept by a reset, and only used while the number of columns stays.
-    std::vector<ColumnStore::Extent> extents() const;
-    void expect(std::vector<ColumnStore::Extent> extents) { m_expected = std::move(extents); }
+    /// Gives the memory back, but remembers what the columns held for the next reset().
+    void release();
+    /// Gives back what a column holds beyond its cells where the rows before the last reset() took much more of it:
+    /// memory that they wrote to stays with the process until then.
+    void trimSpare();
     /// Counts the resets, so that a caller can tell whether a reader has begun to replace the rows.
     int resets() const { return m_resets; }
     /// Drops the cells of a row that was not read whole.
@@ -125,7 +169,10 @@ public:
     int appendRowFrom(const RowStore& other, int row);
 
 private:
+    std::vector<ColumnStore::Extent> extents() const;
+
     std::vector<ColumnStore> m_columns;
+    /// What the columns held before the last reset() or release().
     std::vector<ColumnStore::Extent> m_expected;
     int m_resets = 0;
 };

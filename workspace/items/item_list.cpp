@@ -38,8 +38,13 @@ bool ItemList::Reload()
 
     const WaitCursor busy;
     const int position = m_parts.items.position();
-    const auto announce = qScopeGuard([this] { emit reloaded(); });
-    m_parts.items.close();
+    const auto announce = qScopeGuard([this] {
+        // The memory that the rows took is kept for the new ones, unless there are none.
+        if (!m_parts.items.isOpen())
+            m_parts.items.close();
+        emit reloaded();
+    });
+    m_parts.items.close(DataSet::Memory::Keep);
     m_parts.catalog.setTableFieldFinderState(true);
     m_layout.setColumns(chooseFields());
     RefreshList(position);

@@ -117,6 +117,43 @@ TEST_P(Refresh, TheListAfterACommitIsWhatReadingItWholeGives)
     }
 }
 
+TEST_P(Refresh, AListOpenedAgainInItsOwnMemoryIsWhatOpeningItAnewGives)
+{
+    const struct
+    {
+        const char* sort;
+        const char* till;
+    } cases[] = {
+        {"name", ""},
+        {"rating, name DESC", ""},
+        {"name", "UPDATE item SET name = 'Axe' WHERE id = 3"},
+        {"brand", "UPDATE web SET brand = 'Acme' WHERE item_id = 2"},
+        {"stock DESC", "INSERT INTO item (id, name, stock) VALUES (4, 'Drill', 15)"},
+        {"name", "DELETE FROM item WHERE id = 1"},
+        // A column of no table.
+        {"twice", "UPDATE item SET stock = NULL WHERE id = 2"},
+    };
+    for (const auto& check : cases) {
+        SCOPED_TRACE(std::string(check.sort) + "; " + check.till);
+        till.execute("DELETE FROM item WHERE id > 3");
+        till.execute("REPLACE INTO item (id, name, stock) VALUES (1, 'Anvil', 10)");
+        till.execute("UPDATE item SET name = CASE id WHEN 1 THEN 'Anvil' WHEN 2 THEN 'Bolt' ELSE 'Chain' END, "
+                     "stock = id * 10");
+        till.execute("UPDATE web SET brand = CASE item_id WHEN 1 THEN 'Acme' ELSE NULL END, rating = 3");
+        open(items, "", check.sort);
+        ASSERT_TRUE(items.locate("id", 3));
+        items.close(DataSet::Memory::Keep);
+        if (*check.till)
+            till.execute(check.till);
+        items.open();
+        items.setSort(check.sort);
+
+        DataSet whole(connection);
+        open(whole, "", check.sort);
+        EXPECT_EQ(shown(items), shown(whole));
+    }
+}
+
 TEST_P(Refresh, RowsKeepTheirOutcomesAndEditsThroughARefresh)
 {
     open(items, "", "name");

@@ -28,6 +28,22 @@ TEST_P(DataSets, FieldsKnowTheirOriginAndReadTypedValues)
     EXPECT_THAT([&] { items["absent"]; }, failsAs(Kind::Other, "absent"));
 }
 
+TEST_P(DataSets, RowsReadIntoTheMemoryOfTheRowsBeforeShowNothingOfThem)
+{
+    const auto reopenKeepingMemory = [&](const QString& sql) {
+        items.close(DataSet::Memory::Keep);
+        items.setCommandText(sql);
+        items.open();
+    };
+    reopenKeepingMemory("SELECT notes, price, name FROM item WHERE id > 1 ORDER BY id");
+    EXPECT_THAT(texts(items, "notes"), ElementsAre("", "heavy"));
+    EXPECT_THAT(texts(items, "price"), ElementsAre("0.1", ""));
+    EXPECT_THAT(texts(items, "name"), ElementsAre("Bolt", "Chain"));
+    reopenKeepingMemory("SELECT * FROM item ORDER BY id");
+    EXPECT_THAT(texts(items, "name"), ElementsAre("Anvil", "Bolt", "Chain"));
+    EXPECT_THAT(texts(items, "notes"), ElementsAre("", "", "heavy"));
+}
+
 TEST_P(DataSets, AValueThatDoesNotFitIsRefusedAndChangesNothing)
 {
     const std::pair<QString, QVariant> cases[] = {

@@ -3,6 +3,7 @@
 #include "tests/support/printing.h"
 
 #include <limits>
+#include <optional>
 
 namespace velmark::test {
 
@@ -66,6 +67,43 @@ TEST(RowStore, CellsOfMixedKindsKeepTheirValuesWhenCopied)
     EXPECT_EQ(rows.column(0).value(0), "new");
 }
 
+TEST(RowStore, TextsOfEveryLengthKeepTheirBytesBesideOtherCells)
+{
+    // Lengths on both sides of each way of copying, past many stretches of the buffer, after a gap or none.
+    ColumnStore column;
+    std::vector<std::optional<std::string>> cells;
+    const auto append = [&](int round, int length) {
+        std::string text(length, '\0');
+        for (int index = 0; index < length; ++index)
+            text[index] = char(round * 7 + index * 13 + length);
+        if (length % 5 == round % 3)
+            column.appendNull();
+        else if (length % 7 == round % 2)
+            column.appendInteger(length);
+        else
+            text.insert(0, "?");
+        column.appendBlob(text);
+        cells.resize(column.size());
+        cells.back() = text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        for (int length = 0; length <= 70; ++length)
+            append(round, length);
+    }
+    column.truncate(column.size() - 100);
+    cells.resize(column.size());
+    for (int length = 0; length <= 70; ++length)
+        append(300, length);
+
+    ASSERT_EQ(std::size_t(column.size()), cells.size());
+    for (int row = 0; row < column.size(); ++row) {
+        ASSERT_EQ(column.kind(row) == ColumnStore::Kind::Blob, cells[row].has_value()) << row;
+        if (cells[row]) {
+            ASSERT_EQ(column.bytes(row), *cells[row]) << row;
+        }
+    }
+}
+
 TEST(RowStore, ARowThatWasNotReadWholeIsDroppedAndTheNextOneFollowsTheLast)
 {
     RowStore rows;
@@ -87,6 +125,35 @@ TEST(RowStore, ARowThatWasNotReadWholeIsDroppedAndTheNextOneFollowsTheLast)
     EXPECT_EQ(rows.column(0).value(1), QVariant());
     EXPECT_EQ(rows.column(0).value(2), "Chain");
     EXPECT_EQ(rows.column(1).value(1), 0.5);
+}
+
+TEST(RowStore, ARereadTakesTheMemoryOfTheRowsBeforeAndGivesBackWhatItNoLongerNeeds)
+{
+    RowStore rows;
+    const auto read = [&](int count) {
+        rows.reset(2);
+        for (int row = 0; row < count; ++row) {
+            rows.column(0).appendInteger(row);
+            rows.column(1).appendText(row % 2 ? "Anvil" : "Bolt");
+        }
+        rows.trimSpare();
+    };
+    read(100'000);
+    const char* memory = rows.column(1).bytes(0).data();
+    read(100'000);
+    EXPECT_EQ(rows.column(1).bytes(0).data(), memory);
+
+    read(3);
+    EXPECT_LT(rows.column(1).capacity().bytes, 100'000U);
+    EXPECT_LT(rows.column(0).capacity().numbers, 100'000U);
+    EXPECT_EQ(rows.column(1).value(2), "Bolt");
+
+    // Released, the store still makes room at once for as much as it held.
+    read(50'000);
+    rows.release();
+    rows.reset(2);
+    EXPECT_GE(rows.column(1).capacity().texts, 50'000U);
+    EXPECT_EQ(rows.rowCount(), 0);
 }
 
 } // namespace
