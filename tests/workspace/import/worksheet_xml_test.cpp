@@ -174,6 +174,23 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
     compare(worksheet("<row><c><v>1</v></c></row>") + "\xFF\xFF", SheetXml::Parse);
     compare(worksheet("<row><c><v>1</v></c></row>") + "<!-- a comment -->", SheetXml::Parse);
     compare(worksheet("<row><c><v>1</v></c></row>").replace("UTF-8", "ISO-8859-1"), SheetXml::Parse);
+    // A declaration of another form than the usual is the general reader's to judge.
+    for (const QByteArray& declaration :
+         {QByteArray("<?xml version='1.0' encoding\xC5'UTF-8'?>"),
+          QByteArray("<?xml version='1.0' encoding='UTF-8\"?>"), QByteArray("<?xml VERSION='1.0'?>"),
+          QByteArray("<?xml encoding='UTF-8' version='1.0'?>"), QByteArray("<?xml version='1.0' standalone='maybe'?>"),
+          QByteArray("<?xml version='1.0' x='1'?>"), QByteArray("<?xml version='1.1'?>")}) {
+        QByteArray sheet = worksheet("<row><c><v>1</v></c></row>");
+        sheet.replace(0, sheet.indexOf('>') + 1, declaration);
+        compare(sheet, SheetXml::Parse);
+    }
+    for (const QByteArray& declaration : {QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"),
+                                          QByteArray("<?xml version='1.0'?>"),
+                                          QByteArray("<?xml version = '1.0'\n encoding='utf-8' standalone='no' ?>")}) {
+        QByteArray sheet = worksheet("<row><c><v>1</v></c></row>");
+        sheet.replace(0, sheet.indexOf('>') + 1, declaration);
+        compare(sheet, SheetXml::Scan);
+    }
 }
 
 TEST(WorksheetXml, TheScannerReadsTheSharedStringsThatTheGeneralReaderReads)

@@ -1,5 +1,6 @@
 #include "workspace/import/workbook/worksheet_scanner.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <cstring>
@@ -482,9 +483,12 @@ void WorksheetScanner::readDeclaration()
     const qsizetype end = unpacked.indexOf('>');
     if (end < 0 || unpacked[end - 1] != '?')
         giveUp();
-    const QByteArray declaration = unpacked.first(end).toByteArray().toLower();
-    const qsizetype encoding = declaration.indexOf("encoding");
-    if (encoding >= 0 && declaration.indexOf("utf-8", encoding) < 0)
+    // Only the usual form, in UTF-8; the general reader judges any other.
+    static const QRegularExpression usual(
+        R"(^<\?xml[ \t\r\n]+version[ \t\r\n]*=[ \t\r\n]*(["'])1\.0\1)"
+        R"(([ \t\r\n]+encoding[ \t\r\n]*=[ \t\r\n]*(["'])(?i:utf-8)\3)?)"
+        R"(([ \t\r\n]+standalone[ \t\r\n]*=[ \t\r\n]*(["'])(yes|no)\5)?[ \t\r\n]*\?$)");
+    if (!usual.match(QLatin1StringView(unpacked.first(end))).hasMatch())
         giveUp();
     m_cursor += end + 1;
 }
