@@ -15,11 +15,18 @@
 namespace velmark::test {
 namespace {
 
+/// A query of `count` rows, numbered by i from 1, that selects `columns`.
+QString numberedRows(int count, const QString& columns)
+{
+    return QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION SELECT i + 1 FROM n WHERE i < %1) SELECT %2 FROM n")
+        .arg(count)
+        .arg(columns);
+}
+
 TEST(ZebraGrid, TheStripesStayWithTheScreenAndTheStaticColumnsMarkTheCurrentRow)
 {
     TestDatabase database(Engine::Sqlite);
-    DataSet rows(database.connection(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION SELECT i + 1 FROM n WHERE i < 200) "
-                                        "SELECT '' AS a, '' AS b, '' AS c FROM n");
+    DataSet rows(database.connection(), numberedRows(200, "'' AS a, '' AS b, '' AS c"));
     rows.open();
     TBriskXPThemeZebraGRID grid;
     grid.setDataSet(&rows);
@@ -252,8 +259,7 @@ public:
 TEST(ZebraGrid, MovingTheFocusRepaintsNoMoreThanTheCurrentRow)
 {
     TestDatabase database(Engine::Sqlite);
-    DataSet rows(database.connection(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION SELECT i + 1 FROM n WHERE i < 200) "
-                                        "SELECT i AS a, 'x' AS b, 'y' AS c FROM n");
+    DataSet rows(database.connection(), numberedRows(200, "i AS a, 'x' AS b, 'y' AS c"));
     rows.open();
     QWidget window;
     auto* grid = new TBriskXPThemeZebraGRID;
@@ -290,8 +296,7 @@ TEST(ZebraGrid, MovingTheFocusRepaintsNoMoreThanTheCurrentRow)
 TEST(ThemeGrid, TheScrollBarRepaintsOnlyWhenItsSliderMoves)
 {
     TestDatabase database(Engine::Sqlite);
-    DataSet rows(database.connection(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION SELECT i + 1 FROM n WHERE i < 20000) "
-                                        "SELECT i AS a FROM n");
+    DataSet rows(database.connection(), numberedRows(20000, "i AS a"));
     rows.open();
     TThemeDBGrid grid;
     grid.setDataSet(&rows);
