@@ -512,7 +512,6 @@ void DataSet::reread()
 
     // Where the columns cannot be seen to stay without the rows, the old rows are kept until the new ones are in.
     const bool inPlace = sameColumnsNow();
-    const QString changedColumns = "The columns of the query have changed.";
     RowStore separate;
     RowStore& target = inPlace ? m_store : separate;
     const int resets = target.resets();
@@ -520,14 +519,13 @@ void DataSet::reread()
     std::exception_ptr failure;
     try {
         if (namesOf(m_connection.query(m_commandText, m_parameters, target, m_timeout, mark)) != m_columnNames)
-            throw DatabaseError(Kind::Other, changedColumns, m_commandText);
-    } catch (const DatabaseError& error) {
+            throw DatabaseError(Kind::Other, "The columns of the query have changed.", m_commandText);
+    } catch (const DatabaseError&) {
         if (!inPlace || m_store.resets() == resets)
             throw;
+        // The rows read so far would pass for the whole list; only those that the kept rows stand for remain.
         failure = std::current_exception();
-        if (m_store.columnCount() != carried.columnCount() || error.message() == changedColumns)
-            m_store.reset(carried.columnCount());
-        m_store.dropIncompleteRow();
+        m_store.reset(carried.columnCount());
     }
     if (!inPlace)
         m_store = std::move(separate);

@@ -97,8 +97,8 @@ public:
     /// The cursor finds its row again by key, else goes to the first. Where the database tells that nothing but this
     /// dataset's own writes changed it since the rows were read, only the rows written are read again.
     ///
-    /// A failure before the first row changes nothing. One after it keeps the rows read so far, with every row that
-    /// has an edit or an outcome, as does a query whose columns have changed, which keeps only the latter.
+    /// A failure before the first row changes nothing. One after it, or a query whose columns have changed, leaves
+    /// only the rows that have an edit or an outcome, as they were, and none of the rows read so far.
     void requery();
     State state() const { return m_state; }
     bool isOpen() const { return m_state != State::Closed; }

@@ -343,6 +343,33 @@ TEST_P(Batch, ImmediateModeWritesAtOnceAndKeepsEditingWhenItCannot)
     EXPECT_THAT(texts(items, "stock"), ElementsAre("20", "30", "40"));
 }
 
+// SQLite hands over the rows one at a time, so that its read can fail after some of them have come.
+using BrokenRead = ShopFixture;
+INSTANTIATE_TEST_SUITE_P(, BrokenRead, testing::Values(Engine::Sqlite), engineName);
+
+TEST_P(BrokenRead, ARequeryThatFailsPartWayShowsNoneOfItsRowsAndLosesNoEdit)
+{
+    till.execute("UPDATE item SET notes = '[]'");
+    // json() refuses the text that the till puts into the last row, once the rows before it have been read.
+    reopen("SELECT id, name, stock, json(notes) AS notes FROM item");
+    change(3, "stock", 31);
+    till.execute("UPDATE item SET stock = 33 WHERE id = 3");
+    EXPECT_THAT(commit(), Pair(0, 1));
+    change(2, "stock", 21);
+    till.execute("UPDATE item SET notes = 'no list' WHERE id = 3");
+
+    EXPECT_THROW(items.requery(), DatabaseError);
+    EXPECT_THAT(texts(items, "name"), ElementsAre("Bolt"));
+    EXPECT_THAT(under(Status::Conflicting, "stock"), ElementsAre("31"));
+    EXPECT_EQ(items.pendingCount(), 1);
+
+    till.execute("UPDATE item SET notes = '[]' WHERE id = 3");
+    items.requery();
+    EXPECT_THAT(texts(items, "stock"), ElementsAre("10", "21", "33"));
+    EXPECT_THAT(commit(), Pair(1, 0));
+    EXPECT_THAT(stored("stock"), ElementsAre("10", "21", "33"));
+}
+
 } // namespace
 
 } // namespace velmark::test
