@@ -59,6 +59,7 @@ RowWriter::Result RowWriter::update(const Changes& changes, const Baseline& base
 
     Result result;
     m_stored.clear();
+    m_stored.reserve(changes.size());
     for (std::size_t index = 0; index < plans.size(); ++index) {
         if (writeGuarded(plans, index, changes, baseline, m_stored))
             continue;
@@ -84,7 +85,7 @@ RowWriter::Result RowWriter::update(const Changes& changes, const Baseline& base
     if (result.storedAsWritten)
         return result;
     if (result.stored.empty()) {
-        result.stored = m_stored;
+        std::swap(result.stored, m_stored);
         return result;
     }
     for (const auto& [column, value] : m_stored)
@@ -332,8 +333,13 @@ QString RowWriter::sameValue(int column) const
 void RowWriter::addGuardParameters(const TablePlan& plan, const Baseline& baseline)
 {
     for (std::size_t index = 0; index < plan.columns.size(); ++index) {
-        const QVariant value = baseline(plan.columns[index]);
-        m_parameters.insert(m_parameters.end(), plan.guardUses[index], value);
+        const int uses = plan.guardUses[index];
+        if (uses == 0)
+            continue;
+        QVariant value = baseline(plan.columns[index]);
+        for (int use = 1; use < uses; ++use)
+            m_parameters.push_back(value);
+        m_parameters.push_back(std::move(value));
     }
 }
 
