@@ -77,17 +77,9 @@ RowWriter::Result RowWriter::update(const Changes& changes, const Baseline& base
             result.stored.set(column, value);
     }
     result.written = true;
-    // Mostly the engine keeps what it is given, and the row's own values need not be copied.
-    const auto same = [](const Changes::Change& kept, const Changes::Change& given) {
-        return kept.column == given.column && values::identical(kept.value, given.value);
-    };
-    result.storedAsWritten = result.stored.empty() && std::ranges::equal(m_stored, changes, same);
-    if (result.storedAsWritten)
-        return result;
-    if (result.stored.empty()) {
+    result.storedAsWritten = true;
+    if (result.stored.empty() && !m_stored.empty())
         std::swap(result.stored, m_stored);
-        return result;
-    }
     for (const auto& [column, value] : m_stored)
         result.stored.set(column, value);
     return result;
@@ -120,13 +112,16 @@ bool RowWriter::writeGuarded(const std::vector<TablePlan>& plans, std::size_t in
     // The engine may round, pad or convert, and the next edit is checked against what it really holds.
     for (std::size_t index = 0; index < plan.columns.size(); ++index) {
         const Driver::StoredForm& form = plan.storedForms[index];
-        std::optional<QVariant> value = form ? form(*changes.find(plan.columns[index])) : std::nullopt;
+        const QVariant& written = *changes.find(plan.columns[index]);
+        std::optional<QVariant> value = form ? form(written) : std::nullopt;
         if (!value) {
             if (!readRow(plan, afterwards(changes, baseline), stored))
                 fail(QString("The row that was written to %1 cannot be found again.").arg(plan.table));
             return true;
         }
-        stored.set(plan.columns[index], std::move(*value));
+        // Mostly the engine keeps what it is given, and the row's own values need not be copied.
+        if (!values::identical(*value, written))
+            stored.set(plan.columns[index], std::move(*value));
     }
     return true;
 }
