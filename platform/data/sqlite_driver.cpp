@@ -490,6 +490,10 @@ int SqliteStatement::bindText(int index, QStringView text)
     // A lone surrogate becomes what it always became, which the encoder would give another replacement.
     if (encoder.hasError())
         utf8 = text.toUtf8();
+    // A long text is not worth holding on to three times its size for.
+    constexpr qsizetype longText = 1 << 20;
+    if (utf8.capacity() > longText && utf8.capacity() > 2 * utf8.size())
+        utf8.squeeze();
     return sqlite3_bind_text64(m_statement.get(), index, utf8.constData(), utf8.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 

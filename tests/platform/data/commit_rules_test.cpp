@@ -134,6 +134,18 @@ TEST_P(SqliteText, AHalfOfASurrogatePairIsStoredAsAQuestionMarkAndNoConflict)
     EXPECT_THAT(commit(), Pair(1, 0));
 }
 
+TEST_P(SqliteText, TextsOfEveryLengthAreWrittenWhole)
+{
+    // A long text after a short one, and a short one after it, in the same statement.
+    const QString texts[] = {"ü", QString("Zürich ").repeated(200'000), "", "Ende"};
+    for (const QString& text : texts) {
+        change(3, "notes", text);
+        EXPECT_THAT(commit(), Pair(1, 0));
+        EXPECT_EQ(till.rows("SELECT typeof(notes) || ':' || notes FROM item WHERE id = 3"),
+                  QStringList{"text:" + text});
+    }
+}
+
 using LostReply = ShopFixture;
 INSTANTIATE_TEST_SUITE_P(, LostReply, testing::Values(Engine::MariaDb), engineName);
 
