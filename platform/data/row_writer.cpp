@@ -77,11 +77,12 @@ RowWriter::Result RowWriter::update(const Changes& changes, const Baseline& base
             result.stored.set(column, value);
     }
     result.written = true;
-    result.storedAsWritten = true;
     if (result.stored.empty() && !m_stored.empty())
         std::swap(result.stored, m_stored);
     for (const auto& [column, value] : m_stored)
         result.stored.set(column, value);
+    // Where every value was read back, as on engines that cannot tell, the row's own are not needed.
+    result.storedAsWritten = result.stored.size() < changes.size();
     return result;
 }
 
