@@ -952,8 +952,11 @@ void DataSet::writeNow(int row, Action action)
     transaction.commit();
     noteWrites({row}, ownRowsBefore);
 
-    if (result.storedAsWritten)
-        result.stored = m_edits.buffer;
+    if (result.storedAsWritten) {
+        Changes written = m_edits.buffer;
+        written.absorb(result.stored);
+        result.stored = std::move(written);
+    }
     m_edits.buffer.clear();
     m_edits.setAction(row, action);
     m_edits.settle(row, true, result.stored);

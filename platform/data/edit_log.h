@@ -88,8 +88,8 @@ public:
 
     void setAction(int row, RowEdit::Action action);
     void cancel(int row);
-    /// Records what the database made of the row's pending action; `stored` is what it holds now, and the pending
-    /// values too where `pendingStored`.
+    /// Records what the database made of the row's pending action; `stored` is what it holds now, and where
+    /// `pendingStored` it holds the pending values too, but for those that `stored` gives in another form.
     void settle(int row, bool written, Changes& stored, bool pendingStored = false);
 
     /// The values of the row that is being edited and not yet posted.

@@ -59,6 +59,7 @@ RowWriter::Result RowWriter::update(const Changes& changes, const Baseline& base
 
     Result result;
     m_stored.clear();
+    m_stored.reserve(changes.size());
     for (std::size_t index = 0; index < plans.size(); ++index) {
         if (writeGuarded(plans, index, changes, baseline, m_stored))
             continue;
@@ -76,19 +77,12 @@ RowWriter::Result RowWriter::update(const Changes& changes, const Baseline& base
             result.stored.set(column, value);
     }
     result.written = true;
-    // Mostly the engine keeps what it is given, and the row's own values need not be copied.
-    const auto same = [](const Changes::Change& kept, const Changes::Change& given) {
-        return kept.column == given.column && values::identical(kept.value, given.value);
-    };
-    result.storedAsWritten = result.stored.empty() && std::ranges::equal(m_stored, changes, same);
-    if (result.storedAsWritten)
-        return result;
-    if (result.stored.empty()) {
-        result.stored = m_stored;
-        return result;
-    }
+    if (result.stored.empty() && !m_stored.empty())
+        std::swap(result.stored, m_stored);
     for (const auto& [column, value] : m_stored)
         result.stored.set(column, value);
+    // Where every value was read back, as on engines that cannot tell, the row's own are not needed.
+    result.storedAsWritten = result.stored.size() < changes.size();
     return result;
 }
 
@@ -119,13 +113,16 @@ bool RowWriter::writeGuarded(const std::vector<TablePlan>& plans, std::size_t in
     // The engine may round, pad or convert, and the next edit is checked against what it really holds.
     for (std::size_t index = 0; index < plan.columns.size(); ++index) {
         const Driver::StoredForm& form = plan.storedForms[index];
-        std::optional<QVariant> value = form ? form(*changes.find(plan.columns[index])) : std::nullopt;
+        const QVariant& written = *changes.find(plan.columns[index]);
+        std::optional<QVariant> value = form ? form(written) : std::nullopt;
         if (!value) {
             if (!readRow(plan, afterwards(changes, baseline), stored))
                 fail(QString("The row that was written to %1 cannot be found again.").arg(plan.table));
             return true;
         }
-        stored.set(plan.columns[index], std::move(*value));
+        // Mostly the engine keeps what it is given, and the row's own values need not be copied.
+        if (!values::identical(*value, written))
+            stored.set(plan.columns[index], std::move(*value));
     }
     return true;
 }
@@ -332,8 +329,13 @@ QString RowWriter::sameValue(int column) const
 void RowWriter::addGuardParameters(const TablePlan& plan, const Baseline& baseline)
 {
     for (std::size_t index = 0; index < plan.columns.size(); ++index) {
-        const QVariant value = baseline(plan.columns[index]);
-        m_parameters.insert(m_parameters.end(), plan.guardUses[index], value);
+        const int uses = plan.guardUses[index];
+        if (uses == 0)
+            continue;
+        QVariant value = baseline(plan.columns[index]);
+        for (int use = 1; use < uses; ++use)
+            m_parameters.push_back(value);
+        m_parameters.push_back(std::move(value));
     }
 }
 

@@ -26,7 +26,8 @@ public:
         bool written = false;
         /// What the database holds now in the columns concerned.
         Changes stored;
-        /// The database holds exactly the values that were written, and `stored` is left empty.
+        /// The database holds exactly the values that were written but for those in `stored`, which are all that it
+        /// holds in other forms.
         bool storedAsWritten = false;
     };
 

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <QThread>
 
 #include <cmath>
@@ -169,6 +170,7 @@ private:
     void refuseTail(const char* rest) const;
     void step(std::span<const QVariant> parameters, RowStore* rows);
     int bind(int index, const QVariant& value);
+    int bindText(int index, QStringView text);
     FieldType parameterType(int index);
     void appendRow(RowStore& rows);
 
@@ -182,6 +184,8 @@ private:
     std::optional<std::vector<FieldType>> m_parameterTypes;
     bool m_marksReads = false;
     std::optional<ReadMark> m_mark;
+    /// The UTF-8 of the text parameters, by index, which SQLite reads in place until they are bound again.
+    std::vector<QByteArray> m_texts;
 };
 
 SqliteDriver::SqliteDriver(const QString& path)
@@ -279,8 +283,9 @@ Driver::StoredForm SqliteDriver::storedForm(const QString& table, const QString&
         // A real that is NaN or a negative zero does not come back as it was.
         if (given == QMetaType::Double && (std::isnan(written.toDouble()) || written.toDouble() == 0))
             return std::nullopt;
-        const bool simple = given == QMetaType::LongLong || given == QMetaType::Double
-                            || (given == QMetaType::QString && written.toString().isValidUtf16());
+        const bool simple =
+            given == QMetaType::LongLong || given == QMetaType::Double
+            || (given == QMetaType::QString && static_cast<const QString*>(written.constData())->isValidUtf16());
         if (simple && (kept == QMetaType::UnknownType || kept == given))
             return written;
         return std::nullopt;
@@ -446,11 +451,6 @@ void SqliteStatement::step(std::span<const QVariant> parameters, RowStore* rows)
 int SqliteStatement::bind(int index, const QVariant& value)
 {
     sqlite3_stmt* statement = m_statement.get();
-    const auto bindText = [&](const QString& text) {
-        const QByteArray utf8 = text.toUtf8();
-        return sqlite3_bind_text64(statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    };
-
     switch (value.typeId()) {
     case QMetaType::UnknownType:
         return sqlite3_bind_null(statement, index);
@@ -458,18 +458,43 @@ int SqliteStatement::bind(int index, const QVariant& value)
     case QMetaType::Float:
         return sqlite3_bind_double(statement, index, value.toDouble());
     case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob64(statement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+        const auto* bytes = static_cast<const QByteArray*>(value.constData());
+        return sqlite3_bind_blob64(statement, index, bytes->constData(), bytes->size(), SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime:
-        return bindText(momentText(value.toDateTime(), parameterType(index)));
+        return bindText(index, momentText(value.toDateTime(), parameterType(index)));
     case QMetaType::QString:
+        return bindText(index, *static_cast<const QString*>(value.constData()));
     case QMetaType::QDate:
     case QMetaType::QTime:
-        return bindText(values::text(value));
+        return bindText(index, values::text(value));
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, index, *static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(statement, index, *static_cast<const bool*>(value.constData()) ? 1 : 0);
     default:
         return sqlite3_bind_int64(statement, index, value.toLongLong());
     }
+}
+
+/// The text is encoded into a buffer of the parameter's own, which outlives the step and is reused by the next row,
+/// so that SQLite need not copy it again.
+int SqliteStatement::bindText(int index, QStringView text)
+{
+    if (m_texts.size() < std::size_t(index))
+        m_texts.resize(index);
+    QByteArray& utf8 = m_texts[index - 1];
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    utf8.resize(encoder.requiredSpace(text.size()));
+    utf8.truncate(encoder.appendToBuffer(utf8.data(), text) - utf8.constData());
+    // A lone surrogate becomes what it always became, which the encoder would give another replacement.
+    if (encoder.hasError())
+        utf8 = text.toUtf8();
+    // A long text is not worth holding on to three times its size for.
+    constexpr qsizetype longText = 1 << 20;
+    if (utf8.capacity() > longText && utf8.capacity() > 2 * utf8.size())
+        utf8.squeeze();
+    return sqlite3_bind_text64(m_statement.get(), index, utf8.constData(), utf8.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 FieldType SqliteStatement::parameterType(int index)

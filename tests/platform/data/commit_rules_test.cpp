@@ -118,6 +118,34 @@ TEST_P(CommitRules, WhatAWrittenRowIsTakenToHoldIsWhatTheDatabaseHolds)
     }
 }
 
+using SqliteText = ShopFixture;
+INSTANTIATE_TEST_SUITE_P(, SqliteText, testing::Values(Engine::Sqlite), engineName);
+
+TEST_P(SqliteText, AHalfOfASurrogatePairIsStoredAsAQuestionMarkAndNoConflict)
+{
+    const char16_t broken[] = {u'a', 0xd800, u'b', 0xdc00};
+    change(2, "notes", QString::fromUtf16(broken, std::size(broken)));
+    change(3, "notes", QString::fromUtf16(broken, 2));
+    EXPECT_THAT(commit(), Pair(2, 0));
+    EXPECT_THAT(till.rows("SELECT hex(notes) FROM item WHERE id > 1 ORDER BY id"), ElementsAre("613F623F", "613F"));
+    EXPECT_EQ(items.record(1).value("notes"), "a?b?");
+
+    change(2, "notes", "whole");
+    EXPECT_THAT(commit(), Pair(1, 0));
+}
+
+TEST_P(SqliteText, TextsOfEveryLengthAreWrittenWhole)
+{
+    // A long text after a short one, and a short one after it, in the same statement.
+    const QString texts[] = {"ü", QString("Zürich ").repeated(200'000), "", "Ende"};
+    for (const QString& text : texts) {
+        change(3, "notes", text);
+        EXPECT_THAT(commit(), Pair(1, 0));
+        EXPECT_EQ(till.rows("SELECT typeof(notes) || ':' || notes FROM item WHERE id = 3"),
+                  QStringList{"text:" + text});
+    }
+}
+
 using LostReply = ShopFixture;
 INSTANTIATE_TEST_SUITE_P(, LostReply, testing::Values(Engine::MariaDb), engineName);
 
