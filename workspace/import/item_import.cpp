@@ -133,10 +133,10 @@ void ItemImport::changeItem(int record, const std::vector<Field*>& fields)
         const MappedColumn& mapped = m_plan.values.at(qsizetype(index));
         Field& field = *fields[index];
         try {
-            const auto [cell, isError] = m_source.entry(record, mapped.column);
-            if (isError)
-                throw Error("The cell holds the error " + cell + " in place of a value.");
-            if (const auto value = importedValue(cell, field.def(), field.value())) {
+            const SourceTable::Entry entry = m_source.entry(record, mapped.column);
+            if (entry.isError)
+                throw Error("The cell holds the error " + m_source.text(entry) + " in place of a value.");
+            if (const auto value = importedValue(m_source.sheet(), entry.cell, field.def(), field.value())) {
                 m_items.edit();
                 field.setValue(*value);
             }
