@@ -4,6 +4,7 @@
 #include "workspace/edition/app_context.h"
 #include "workspace/import/cell_conversion.h"
 #include "workspace/import/source_table.h"
+#include "workspace/import/text_index.h"
 #include "workspace/items/item_query.h"
 
 #include <functional>
@@ -49,10 +50,9 @@ void ItemImport::matchRecords(const QString& keyField)
 {
     const Field& codeField = m_items[m_plan.code.field.def.name];
     const Field& key = m_items[keyField];
-    const auto codeAt = [&](int position) { return m_items.record(position).text(codeField).trimmed(); };
 
-    using Index = QHash<QString, Match>;
-    const auto enter = [&](Index& index, const QString& code, int position) {
+    using Index = TextIndex<Match>;
+    const auto enter = [&](Index& index, QStringView code, int position) {
         Match& match = index[code];
         if (match.position < 0)
             match.position = position;
@@ -60,33 +60,39 @@ void ItemImport::matchRecords(const QString& keyField)
             match.shared |= m_items.record(match.position).value(key) != m_items.record(position).value(key);
     };
     const auto indexOf = [&](auto codeOf) {
-        Index index;
-        index.reserve(m_items.recordCount());
+        Index index(m_items.recordCount());
         for (int position = 0; position < m_items.recordCount(); ++position) {
-            if (const QString code = codeAt(position); !code.isEmpty())
-                enter(index, codeOf(code), position);
+            const QString code = m_items.record(position).text(codeField);
+            if (const QStringView trimmed = QStringView(code).trimmed(); !trimmed.isEmpty())
+                enter(index, codeOf(trimmed), position);
         }
         return index;
     };
 
     // A code is looked for as it is first, since codes that differ only in case may be different items'. Codes that
     // ignore case are only indexed once one is not found so, as is seldom needed when the workbook came from the shop.
-    const Index exact = indexOf(std::identity());
+    const Index exact = indexOf([](QStringView code) { return code; });
     std::optional<Index> folded;
     m_matches.reserve(m_source.recordCount());
+    QString written;
     for (int record = 0; record < m_source.recordCount(); ++record) {
-        const QString code = m_source.text(record, m_plan.code.column);
+        const SourceTable::Entry entry = m_source.entry(record, m_plan.code.column);
+        // A text is looked for where it lies; only other values are written out.
+        const bool isText = entry.cell && entry.cell->type == workbook::Cell::Type::Text;
+        const QStringView code =
+            isText ? m_source.sheet().characters(*entry.cell).trimmed() : QStringView(written = m_source.text(entry));
         if (code.isEmpty()) {
             m_matches.emplace_back();
             continue;
         }
-        if (const auto found = exact.constFind(code); found != exact.cend()) {
+        if (const Match* found = exact.find(code)) {
             m_matches.push_back(*found);
             continue;
         }
         if (!folded)
-            folded = indexOf([](const QString& code) { return code.toCaseFolded(); });
-        m_matches.push_back(folded->value(code.toCaseFolded()));
+            folded = indexOf([](QStringView code) { return code.toString().toCaseFolded(); });
+        const Match* found = folded->find(code.toString().toCaseFolded());
+        m_matches.push_back(found ? *found : Match());
     }
 }
 
