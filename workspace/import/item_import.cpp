@@ -8,6 +8,7 @@
 #include "workspace/items/item_query.h"
 
 #include <functional>
+#include <numeric>
 
 namespace velmark {
 
@@ -117,11 +118,7 @@ ImportResult ItemImport::apply(const Progress& progress)
     {
         // Nothing shows these rows while they change.
         const DataSet::ControlsLock quiet(m_items);
-        for (int record = 0; record < result.total; ++record) {
-            if (itemOf(record))
-                changeItem(record, fields);
-            progress(record + 1);
-        }
+        changeItems(fields, progress);
     }
     writeBatch();
 
@@ -130,6 +127,50 @@ ImportResult ItemImport::apply(const Progress& progress)
             ++(item->isConflicting() ? result.conflicts : result.imported);
     }
     return result;
+}
+
+std::vector<int> ItemImport::recordsByItem() const
+{
+    std::vector<int> starts(std::size_t(m_items.recordCount()) + 1);
+    for (const Match& match : m_matches) {
+        if (match.position >= 0)
+            ++starts[match.position + 1];
+    }
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<int> records(starts.back());
+    for (int record = 0; record < int(m_matches.size()); ++record) {
+        if (const int position = m_matches[record].position; position >= 0)
+            records[starts[position]++] = record;
+    }
+    return records;
+}
+
+void ItemImport::changeItems(const std::vector<Field*>& fields, const Progress& progress)
+{
+    // The records go by their items' places, along which the items' values lie in memory, rather than by their rows.
+    // An item's records keep their order among themselves, so that each item ends with the same values.
+    const std::vector<int> records = recordsByItem();
+    try {
+        for (std::size_t done = 0; done < records.size(); ++done) {
+            changeItem(records[done], fields);
+            progress(int(done) + 1);
+        }
+    } catch (const Error&) {
+        // The failure that is told is the first in the records' own order, which only they can tell.
+        m_items.cancelBatch();
+        for (int record = 0; record < m_source.recordCount(); ++record) {
+            if (itemOf(record))
+                changeItem(record, fields);
+        }
+        throw;
+    }
+    if (records.size() < std::size_t(m_source.recordCount()))
+        progress(m_source.recordCount());
+    // The cursor ends on the last record's item, as it would have in the records' order.
+    const auto last = std::ranges::find_if(m_matches.rbegin(), m_matches.rend(),
+                                           [](const Match& match) { return match.position >= 0; });
+    if (last != m_matches.rend())
+        m_items.moveTo(last->position);
 }
 
 void ItemImport::changeItem(int record, const std::vector<Field*>& fields)
