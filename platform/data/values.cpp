@@ -384,9 +384,9 @@ std::optional<double> parseNumber(QStringView text)
     return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
-std::optional<QDateTime> parseDateTime(const QString& text)
+std::optional<QDateTime> parseDateTime(QStringView text)
 {
-    const QString whole = text.trimmed();
+    const QStringView whole = text.trimmed();
     constexpr int isoLength = 10;
     // The plain ISO date, as dates are stored, by hand: Qt's reader below takes it too, at several times the cost.
     if (whole.size() == isoLength && whole[4] == u'-' && whole[7] == u'-') {
@@ -396,10 +396,10 @@ std::optional<QDateTime> parseDateTime(const QString& text)
         if (const QDate date(year, month, day); year > 0 && month >= 0 && day >= 0 && date.isValid())
             return wallClock(date, QTime(0, 0));
     }
-    if (const QDate date = QDate::fromString(QStringView(whole).left(isoLength), Qt::ISODate); date.isValid()) {
+    if (const QDate date = QDate::fromString(whole.left(isoLength), Qt::ISODate); date.isValid()) {
         if (whole.size() == isoLength)
             return wallClock(date, QTime(0, 0));
-        const QTime time = QTime::fromString(QStringView(whole).sliced(isoLength + 1), Qt::ISODateWithMs);
+        const QTime time = QTime::fromString(whole.sliced(isoLength + 1), Qt::ISODateWithMs);
         const bool separated = whole[isoLength] == ' ' || whole[isoLength] == 'T';
         return separated && time.isValid() ? std::optional(wallClock(date, time)) : std::nullopt;
     }
@@ -409,7 +409,7 @@ std::optional<QDateTime> parseDateTime(const QString& text)
     if (!format.contains("yyyy"))
         format.replace("yy", "yyyy");
     for (const QString& variant : {format, QString(format).replace("dd", "d").replace("MM", "M")}) {
-        if (const QDate date = QLocale().toDate(whole, variant); date.isValid())
+        if (const QDate date = QLocale().toDate(whole.toString(), variant); date.isValid())
             return wallClock(date, QTime(0, 0));
     }
     return std::nullopt;

@@ -28,7 +28,7 @@ QString isoTime(QTime time, bool withMilliseconds = false);
 std::optional<qint64> parseInteger(QStringView text);
 std::optional<double> parseNumber(QStringView text);
 /// Reads ISO dates, with or without a time of day, and dates in the user's short format.
-std::optional<QDateTime> parseDateTime(const QString& text);
+std::optional<QDateTime> parseDateTime(QStringView text);
 
 /// The same kind of value with exactly the same content: no rounding, and case and blanks count.
 bool identical(const QVariant& a, const QVariant& b);

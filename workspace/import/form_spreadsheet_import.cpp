@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -28,6 +29,8 @@ constexpr char headersKey[] = "ImportFirstRowHeaders";
 constexpr char directAccessKey[] = "ImportDirectAccess";
 
 constexpr int rowsPerProgressStep = 1000;
+/// A screen shows some 60 pictures a second, so a bar that is drawn more often shows nothing more.
+constexpr qint64 millisecondsPerPicture = 16;
 constexpr int rowsThatSizeAColumn = 50;
 constexpr int widestColumn = 280;
 
@@ -227,9 +230,14 @@ void TfrmSpreadsheetImport::btnDoImportClick()
     beginProgress();
     // The items are read again: the preview may have been on screen for a long time.
     ItemImport import(m_context, m_source, m_previewed->plan());
-    const ImportResult result = import.apply([this](int done) {
-        if (done % rowsPerProgressStep == 0 || done == m_source.recordCount())
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    const ImportResult result = import.apply([&](int done) {
+        const bool isStep = done % rowsPerProgressStep == 0 && sinceShown.elapsed() >= millisecondsPerPicture;
+        if (isStep || done == m_source.recordCount()) {
             ShowProgress(done);
+            sinceShown.restart();
+        }
     });
     goBack.dismiss();
     showResult(result);

@@ -4,9 +4,11 @@
 #include "workspace/edition/app_context.h"
 #include "workspace/import/cell_conversion.h"
 #include "workspace/import/source_table.h"
+#include "workspace/import/text_index.h"
 #include "workspace/items/item_query.h"
 
 #include <functional>
+#include <numeric>
 
 namespace velmark {
 
@@ -49,10 +51,9 @@ void ItemImport::matchRecords(const QString& keyField)
 {
     const Field& codeField = m_items[m_plan.code.field.def.name];
     const Field& key = m_items[keyField];
-    const auto codeAt = [&](int position) { return m_items.record(position).text(codeField).trimmed(); };
 
-    using Index = QHash<QString, Match>;
-    const auto enter = [&](Index& index, const QString& code, int position) {
+    using Index = TextIndex<Match>;
+    const auto enter = [&](Index& index, QStringView code, int position) {
         Match& match = index[code];
         if (match.position < 0)
             match.position = position;
@@ -60,33 +61,39 @@ void ItemImport::matchRecords(const QString& keyField)
             match.shared |= m_items.record(match.position).value(key) != m_items.record(position).value(key);
     };
     const auto indexOf = [&](auto codeOf) {
-        Index index;
-        index.reserve(m_items.recordCount());
+        Index index(m_items.recordCount());
         for (int position = 0; position < m_items.recordCount(); ++position) {
-            if (const QString code = codeAt(position); !code.isEmpty())
-                enter(index, codeOf(code), position);
+            const QString code = m_items.record(position).text(codeField);
+            if (const QStringView trimmed = QStringView(code).trimmed(); !trimmed.isEmpty())
+                enter(index, codeOf(trimmed), position);
         }
         return index;
     };
 
     // A code is looked for as it is first, since codes that differ only in case may be different items'. Codes that
     // ignore case are only indexed once one is not found so, as is seldom needed when the workbook came from the shop.
-    const Index exact = indexOf(std::identity());
+    const Index exact = indexOf([](QStringView code) { return code; });
     std::optional<Index> folded;
     m_matches.reserve(m_source.recordCount());
+    QString written;
     for (int record = 0; record < m_source.recordCount(); ++record) {
-        const QString code = m_source.text(record, m_plan.code.column);
+        const SourceTable::Entry entry = m_source.entry(record, m_plan.code.column);
+        // A text is looked for where it lies; only other values are written out.
+        const bool isText = entry.cell && entry.cell->type == workbook::Cell::Type::Text;
+        const QStringView code =
+            isText ? m_source.sheet().characters(*entry.cell).trimmed() : QStringView(written = m_source.text(entry));
         if (code.isEmpty()) {
             m_matches.emplace_back();
             continue;
         }
-        if (const auto found = exact.constFind(code); found != exact.cend()) {
+        if (const Match* found = exact.find(code)) {
             m_matches.push_back(*found);
             continue;
         }
         if (!folded)
-            folded = indexOf([](const QString& code) { return code.toCaseFolded(); });
-        m_matches.push_back(folded->value(code.toCaseFolded()));
+            folded = indexOf([](QStringView code) { return code.toString().toCaseFolded(); });
+        const Match* found = folded->find(code.toString().toCaseFolded());
+        m_matches.push_back(found ? *found : Match());
     }
 }
 
@@ -111,11 +118,7 @@ ImportResult ItemImport::apply(const Progress& progress)
     {
         // Nothing shows these rows while they change.
         const DataSet::ControlsLock quiet(m_items);
-        for (int record = 0; record < result.total; ++record) {
-            if (itemOf(record))
-                changeItem(record, fields);
-            progress(record + 1);
-        }
+        changeItems(fields, progress);
     }
     writeBatch();
 
@@ -126,6 +129,50 @@ ImportResult ItemImport::apply(const Progress& progress)
     return result;
 }
 
+std::vector<int> ItemImport::recordsByItem() const
+{
+    std::vector<int> starts(std::size_t(m_items.recordCount()) + 1);
+    for (const Match& match : m_matches) {
+        if (match.position >= 0)
+            ++starts[match.position + 1];
+    }
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<int> records(starts.back());
+    for (int record = 0; record < int(m_matches.size()); ++record) {
+        if (const int position = m_matches[record].position; position >= 0)
+            records[starts[position]++] = record;
+    }
+    return records;
+}
+
+void ItemImport::changeItems(const std::vector<Field*>& fields, const Progress& progress)
+{
+    // The records go by their items' places, along which the items' values lie in memory, rather than by their rows.
+    // An item's records keep their order among themselves, so that each item ends with the same values.
+    const std::vector<int> records = recordsByItem();
+    try {
+        for (std::size_t done = 0; done < records.size(); ++done) {
+            changeItem(records[done], fields);
+            progress(int(done) + 1);
+        }
+    } catch (const Error&) {
+        // The failure that is told is the first in the records' own order, which only they can tell.
+        m_items.cancelBatch();
+        for (int record = 0; record < m_source.recordCount(); ++record) {
+            if (itemOf(record))
+                changeItem(record, fields);
+        }
+        throw;
+    }
+    if (records.size() < std::size_t(m_source.recordCount()))
+        progress(m_source.recordCount());
+    // The cursor ends on the last record's item, as it would have in the records' order.
+    const auto last = std::ranges::find_if(m_matches.rbegin(), m_matches.rend(),
+                                           [](const Match& match) { return match.position >= 0; });
+    if (last != m_matches.rend())
+        m_items.moveTo(last->position);
+}
+
 void ItemImport::changeItem(int record, const std::vector<Field*>& fields)
 {
     m_items.moveTo(m_matches[record].position);
@@ -133,10 +180,10 @@ void ItemImport::changeItem(int record, const std::vector<Field*>& fields)
         const MappedColumn& mapped = m_plan.values.at(qsizetype(index));
         Field& field = *fields[index];
         try {
-            const auto [cell, isError] = m_source.entry(record, mapped.column);
-            if (isError)
-                throw Error("The cell holds the error " + cell + " in place of a value.");
-            if (const auto value = importedValue(cell, field.def(), field.value())) {
+            const SourceTable::Entry entry = m_source.entry(record, mapped.column);
+            if (entry.isError)
+                throw Error("The cell holds the error " + m_source.text(entry) + " in place of a value.");
+            if (const auto value = importedValue(m_source.sheet(), entry.cell, field.def(), field.value())) {
                 m_items.edit();
                 field.setValue(*value);
             }

@@ -50,6 +50,9 @@ private:
 
     void openItems(AppContext& context);
     void matchRecords(const QString& keyField);
+    /// Those of the records that have an item, in the order of the items and then in their own.
+    std::vector<int> recordsByItem() const;
+    void changeItems(const std::vector<Field*>& fields, const Progress& progress);
     void changeItem(int record, const std::vector<Field*>& fields);
     void writeBatch();
 

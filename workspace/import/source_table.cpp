@@ -45,7 +45,7 @@ SourceTable::Entry SourceTable::entry(int record, int column) const
     const workbook::Cell* cell = m_sheet.cell(row, column);
     if (!cell)
         return {};
-    return {isRead(row) ? m_sheet.text(*cell).trimmed() : QString(), cell->type == workbook::Cell::Type::Error};
+    return {isRead(row) ? cell : nullptr, cell->type == workbook::Cell::Type::Error};
 }
 
 QString SourceTable::columnLetters(int column)

@@ -33,10 +33,14 @@ public:
     /// Both of the above, from one look for the cell.
     struct Entry
     {
-        QString text;
+        /// Null for an empty cell, and for every cell of a row that is not read.
+        const workbook::Cell* cell = nullptr;
         bool isError = false;
     };
     Entry entry(int record, int column) const;
+    /// The entry's text, trimmed.
+    QString text(const Entry& entry) const { return entry.cell ? m_sheet.text(*entry.cell).trimmed() : QString(); }
+    const workbook::Sheet& sheet() const { return m_sheet; }
 
     /// A to Z, then AA, AB and so on.
     static QString columnLetters(int column);

@@ -18,34 +18,48 @@ qint64 placeOf(const Cell& cell)
     return cell.row * columnsPerRow + cell.column;
 }
 
+constexpr double largestExactWhole = 0x1p53;
+
+bool isExactWhole(double number)
+{
+    return std::abs(number) <= largestExactWhole && number == std::trunc(number);
+}
+
+/// Where the number is neither tiny nor huge, its shortest digits in fixed notation, which read back as the number
+/// itself; empty when they are more than the 15 that spreadsheets show, for what follows is the noise of binary
+/// arithmetic. Most numbers have no more than that, and the standard library writes them several times faster.
+QByteArrayView shortestShown(double number, std::array<char, 64>& buffer)
+{
+    constexpr int shownDigits = 15;
+    const double magnitude = std::abs(number);
+    if (magnitude < 1e-20 || magnitude > 1e20)
+        return {};
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), number, std::chars_format::fixed);
+    const QByteArrayView written(buffer.data(), error == std::errc() ? end - buffer.data() : 0);
+    const auto isSignificant = [](char c) { return c >= '1' && c <= '9'; };
+    qsizetype first = 0;
+    qsizetype last = written.size();
+    while (first < last && !isSignificant(written[first]))
+        ++first;
+    while (last > first && !isSignificant(written[last - 1]))
+        --last;
+    const QByteArrayView digits = written.sliced(first, last - first);
+    return digits.size() - digits.contains('.') <= shownDigits ? written : QByteArrayView();
+}
+
 QString numberText(double number, int minimumDigits)
 {
-    constexpr double largestExactWhole = 0x1p53;
-    const double magnitude = std::abs(number);
-    if (magnitude <= largestExactWhole && number == std::trunc(number)) {
-        const QString digits = QString::number(qint64(magnitude)).rightJustified(minimumDigits, '0');
+    if (isExactWhole(number)) {
+        const QString digits = QString::number(qint64(std::abs(number))).rightJustified(minimumDigits, '0');
         return number < 0 ? '-' + digits : digits;
     }
+    std::array<char, 64> buffer;
+    if (const QByteArrayView shown = shortestShown(number, buffer); !shown.isEmpty())
+        return QString::fromLatin1(shown);
 
-    // Spreadsheets show 15 digits; what follows is the noise of binary arithmetic. Most numbers have no more than that
-    // in their shortest form, which then is what they show, and which the standard library writes several times faster.
     constexpr int shownDigits = 15;
-    if (magnitude >= 1e-20 && magnitude <= 1e20) {
-        std::array<char, 64> fixed;
-        const auto [end, error] =
-            std::to_chars(fixed.data(), fixed.data() + fixed.size(), number, std::chars_format::fixed);
-        const QByteArrayView written(fixed.data(), error == std::errc() ? end - fixed.data() : 0);
-        const auto isSignificant = [](char c) { return c >= '1' && c <= '9'; };
-        qsizetype first = 0;
-        qsizetype last = written.size();
-        while (first < last && !isSignificant(written[first]))
-            ++first;
-        while (last > first && !isSignificant(written[last - 1]))
-            --last;
-        const QByteArrayView digits = written.sliced(first, last - first);
-        if (!written.isEmpty() && digits.size() - digits.contains('.') <= shownDigits)
-            return QString::fromLatin1(written);
-    }
+    const double magnitude = std::abs(number);
     const QString rounded = QString::number(number, 'g', shownDigits);
     if (!rounded.contains('e') || magnitude < 1e-20 || magnitude > 1e20)
         return rounded;
@@ -65,6 +79,16 @@ QString dateText(const QDateTime& moment)
 QDateTime dateEpoch()
 {
     return {QDate(1899, 12, 30), QTime(0, 0), Qt::UTC};
+}
+
+bool readsAsItsNumber(const Cell& cell)
+{
+    if (cell.type != Cell::Type::Number)
+        return false;
+    if (isExactWhole(cell.number))
+        return cell.minimumDigits == 0;
+    std::array<char, 64> buffer;
+    return !shortestShown(cell.number, buffer).isEmpty();
 }
 
 QDateTime Cell::dateTime() const
@@ -126,7 +150,13 @@ QString Sheet::text(const Cell& cell) const
     case Cell::Type::Error:
         break;
     }
-    return QStringView(m_texts).sliced(cell.textStart, cell.textSize).toString();
+    return characters(cell).toString();
+}
+
+QStringView Sheet::characters(const Cell& cell) const
+{
+    const bool hasCharacters = cell.type == Cell::Type::Text || cell.type == Cell::Type::Error;
+    return hasCharacters ? QStringView(m_texts).sliced(cell.textStart, cell.textSize) : QStringView();
 }
 
 } // namespace velmark::workbook

@@ -33,6 +33,10 @@ struct Cell
 /// The day on which a Date cell's number is 0.
 QDateTime dateEpoch();
 
+/// Whether the text of a Number cell, which Sheet::text() gives, reads back as exactly its number. It does not where
+/// the number has more digits than a spreadsheet shows, or is filled with zeros; a zero reads back without its sign.
+bool readsAsItsNumber(const Cell& cell);
+
 /// The values of a worksheet. Empty cells take no room, so the last row and column say nothing of its size.
 class Sheet
 {
@@ -54,6 +58,8 @@ public:
     /// Any value, untrimmed: numbers with a point and all their whole digits, "TRUE" and "FALSE", dates as
     /// "yyyy-MM-dd" with the time of day when there is one, a time alone as "HH:mm:ss".
     QString text(const Cell& cell) const;
+    /// The characters of a Text or an Error, untrimmed and without a copy; nothing for other cells.
+    QStringView characters(const Cell& cell) const;
 
 private:
     std::deque<Cell> m_cells;
