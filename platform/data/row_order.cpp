@@ -1,5 +1,7 @@
 #include "platform/data/row_order.h"
 
+#include "platform/system/parallel.h"
+
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -9,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <thread>
 
 namespace velmark {
 
@@ -97,29 +98,6 @@ struct KeyPart
 constexpr std::size_t rowsPerPart = 50'000;
 constexpr std::size_t mostParts = 8;
 
-/// Runs work(0) to work(count - 1), each on a thread of its own but the first, and returns when all have ended.
-void inParallel(std::size_t count, const std::function<void(std::size_t)>& work)
-{
-    std::vector<std::exception_ptr> failures(count);
-    const auto guarded = [&](std::size_t index) {
-        try {
-            work(index);
-        } catch (...) {
-            failures[index] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t index = 1; index < count; ++index)
-            threads.emplace_back(guarded, index);
-        guarded(0);
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
-}
-
 } // namespace
 
 std::vector<SortTerm> parseSortOrder(const QString& order)
@@ -151,8 +129,7 @@ void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bo
     // The sort runs on a few threads of its own, and all of them have ended before it returns. Each thread makes the
     // keys of a part of the rows, then sorts one bucket of them.
     const std::size_t count = rows.size();
-    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t partCount = std::clamp<std::size_t>(count / rowsPerPart, 1, std::min(cores, mostParts));
+    const std::size_t partCount = partsFor(count, rowsPerPart, mostParts);
     std::vector<KeyPart> parts(partCount);
     const auto entries = std::make_unique_for_overwrite<Entry[]>(count);
 

@@ -50,46 +50,47 @@ std::optional<QVariant> importedNumberOrDate(const QString& cell, const FieldDef
     return unless(!differs(value.toDouble(), current), value);
 }
 
-/// What importedValue() of a cell's text gives, where the cell's own value tells it; nothing where only its text can.
-/// A cell that is no value for the field is left to the text, which says why.
-using Quick = std::optional<std::optional<QVariant>>;
+/// What the cell puts into the field where its own value tells it, as far as that does not hang on the item; nothing
+/// where only its text can tell. A cell that is no value for the field is left to the text, which says why.
+using Prepared = std::optional<PreparedValue>;
+using Test = PreparedValue::Test;
 
-Quick quickText(QStringView text, const FieldDef& field, const QVariant& current)
+Prepared preparedText(QStringView text, const FieldDef& field)
 {
     if (field.type == FieldType::Guid)
         return std::nullopt;
-    const QStringView cut = cutToFit(text, field);
-    return unless(cut == values::text(current), cut.toString());
+    return PreparedValue{Test::SameText, cutToFit(text, field).toString()};
 }
 
-Quick quickWhole(std::optional<qint64> whole, const FieldDef& field, const QVariant& current)
+Prepared preparedWhole(std::optional<qint64> whole, const FieldDef& field)
 {
     if (!whole)
         return std::nullopt;
     const QVariant value(*whole);
     try {
-        return unless(values::identical(values::accepted(value, field), current), value);
+        // A whole number is accepted as itself, or refused.
+        values::accepted(value, field);
     } catch (const Error&) {
         return std::nullopt;
     }
+    return PreparedValue{Test::Identical, value};
 }
 
-Quick quickNumber(std::optional<double> number, const FieldDef& field, const QVariant& current)
+Prepared preparedNumber(std::optional<double> number, const FieldDef& field)
 {
     if (!number || field.type == FieldType::Decimal || field.type == FieldType::Currency)
         return std::nullopt;
-    return unless(!differs(*number, current), *number);
+    return PreparedValue{Test::Near, *number};
 }
 
-Quick quickMoment(const std::optional<QDateTime>& moment, const FieldDef& field, const QVariant& current)
+Prepared preparedMoment(const std::optional<QDateTime>& moment, const FieldDef& field)
 {
     if (!moment || field.type == FieldType::Time)
         return std::nullopt;
-    const QVariant value(*moment);
-    return unless(values::identical(value, current), value);
+    return PreparedValue{Test::Identical, *moment};
 }
 
-Quick quickly(const workbook::Sheet& sheet, const workbook::Cell& cell, const FieldDef& field, const QVariant& current)
+Prepared prepared(const workbook::Sheet& sheet, const workbook::Cell& cell, const FieldDef& field)
 {
     using Type = workbook::Cell::Type;
     // Texts that are blank once trimmed are left to the general way, which tells empty from null as it always has.
@@ -101,31 +102,31 @@ Quick quickly(const workbook::Sheet& sheet, const workbook::Cell& cell, const Fi
 
     switch (kindOf(field.type)) {
     case FieldKind::String:
-        return isText ? quickText(text, field, current) : std::nullopt;
+        return isText ? preparedText(text, field) : std::nullopt;
     case FieldKind::Boolean: {
         if (cell.type == Type::Error || (cell.type == Type::Text && !isText))
             return std::nullopt;
         // Only "TRUE" in some case is true: numbers and dates are never written so.
         const bool flag =
             cell.type == Type::Boolean ? cell.number != 0 : isText && text.compare(u"true", Qt::CaseInsensitive) == 0;
-        return unless(flag == current.toBool(), flag);
+        return PreparedValue{Test::SameFlag, flag};
     }
     case FieldKind::Integer:
         if (workbook::readsAsItsNumber(cell) && std::abs(number) <= largestExactWhole && number == std::trunc(number))
-            return quickWhole(qint64(number), field, current);
-        return isText ? quickWhole(values::parseInteger(text), field, current) : std::nullopt;
+            return preparedWhole(qint64(number), field);
+        return isText ? preparedWhole(values::parseInteger(text), field) : std::nullopt;
     case FieldKind::Float:
         if (workbook::readsAsItsNumber(cell))
-            return quickNumber(number, field, current);
-        return isText ? quickNumber(values::parseNumber(text), field, current) : std::nullopt;
+            return preparedNumber(number, field);
+        return isText ? preparedNumber(values::parseNumber(text), field) : std::nullopt;
     case FieldKind::Date: {
         if (isText)
-            return quickMoment(values::parseDateTime(text), field, current);
+            return preparedMoment(values::parseDateTime(text), field);
         // A Date cell on the first day is written as its time of day alone, which no date field takes.
         const QDateTime moment = cell.dateTime();
         const bool isWritten = moment.date() != workbook::dateEpoch().date() && moment.date().year() >= 1
                                && moment.date().year() <= lastYear;
-        return cell.type == Type::Date && isWritten ? quickMoment(moment, field, current) : std::nullopt;
+        return cell.type == Type::Date && isWritten ? preparedMoment(moment, field) : std::nullopt;
     }
     case FieldKind::Binary:
         break;
@@ -156,13 +157,34 @@ std::optional<QVariant> importedValue(const QString& cell, const FieldDef& field
     throw Error(QString("%1 holds binary data, which a cell cannot give.").arg(field.name));
 }
 
+PreparedValue prepareValue(const workbook::Sheet& sheet, const workbook::Cell* cell, const FieldDef& field)
+{
+    Prepared value = cell ? prepared(sheet, *cell, field) : std::nullopt;
+    return value ? std::move(*value) : PreparedValue();
+}
+
+std::optional<QVariant> importedValue(const PreparedValue& prepared, const QVariant& current)
+{
+    switch (prepared.test) {
+    case Test::SameText:
+        return unless(prepared.value.toString() == values::text(current), prepared.value);
+    case Test::SameFlag:
+        return unless(prepared.value.toBool() == current.toBool(), prepared.value);
+    case Test::Identical:
+        return unless(values::identical(prepared.value, current), prepared.value);
+    case Test::Near:
+        return unless(!differs(prepared.value.toDouble(), current), prepared.value);
+    case Test::Unprepared:
+        break;
+    }
+    throw Error("The cell's value was not prepared.");
+}
+
 std::optional<QVariant> importedValue(const workbook::Sheet& sheet, const workbook::Cell* cell, const FieldDef& field,
                                       const QVariant& current)
 {
-    if (cell) {
-        if (Quick quick = quickly(sheet, *cell, field, current))
-            return std::move(*quick);
-    }
+    if (const PreparedValue value = prepareValue(sheet, cell, field); value.isPrepared())
+        return importedValue(value, current);
     return importedValue(cell ? sheet.text(*cell).trimmed() : QString(), field, current);
 }
 

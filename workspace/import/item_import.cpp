@@ -1,6 +1,7 @@
 #include "workspace/import/item_import.h"
 
 #include "platform/data/database_error.h"
+#include "platform/system/parallel.h"
 #include "workspace/edition/app_context.h"
 #include "workspace/import/cell_conversion.h"
 #include "workspace/import/source_table.h"
@@ -22,6 +23,11 @@ namespace {
         throw DatabaseError(database->kind(), message, database->statement());
     throw Error(message);
 }
+
+/// Records whose cells are prepared together, on several threads, before they are applied one after the other.
+constexpr std::size_t recordsPerChunk = 16'384;
+constexpr std::size_t recordsPerThread = 2'048;
+constexpr std::size_t mostThreads = 8;
 
 } // namespace
 
@@ -150,17 +156,23 @@ void ItemImport::changeItems(const std::vector<Field*>& fields, const Progress& 
     // The records go by their items' places, along which the items' values lie in memory, rather than by their rows.
     // An item's records keep their order among themselves, so that each item ends with the same values.
     const std::vector<int> records = recordsByItem();
+    const std::size_t width = fields.size();
+    std::vector<PreparedCell> cells;
     try {
-        for (std::size_t done = 0; done < records.size(); ++done) {
-            changeItem(records[done], fields);
-            progress(int(done) + 1);
+        for (std::size_t begin = 0; begin < records.size(); begin += recordsPerChunk) {
+            const std::size_t end = std::min(records.size(), begin + recordsPerChunk);
+            prepareCells(std::span(records).subspan(begin, end - begin), fields, cells);
+            for (std::size_t done = begin; done < end; ++done) {
+                changeItem(records[done], fields, cells.data() + (done - begin) * width);
+                progress(int(done) + 1);
+            }
         }
     } catch (const Error&) {
         // The failure that is told is the first in the records' own order, which only they can tell.
         m_items.cancelBatch();
         for (int record = 0; record < m_source.recordCount(); ++record) {
             if (itemOf(record))
-                changeItem(record, fields);
+                changeItem(record, fields, nullptr);
         }
         throw;
     }
@@ -173,17 +185,41 @@ void ItemImport::changeItems(const std::vector<Field*>& fields, const Progress& 
         m_items.moveTo(last->position);
 }
 
-void ItemImport::changeItem(int record, const std::vector<Field*>& fields)
+void ItemImport::prepareCells(std::span<const int> records, const std::vector<Field*>& fields,
+                              std::vector<PreparedCell>& cells) const
+{
+    // The items do not change meanwhile: this thread waits for the others.
+    const std::size_t width = fields.size();
+    cells.resize(records.size() * width);
+    const std::size_t parts = partsFor(records.size(), recordsPerThread, mostThreads);
+    inParallel(parts, [&](std::size_t part) {
+        for (std::size_t index = records.size() * part / parts; index < records.size() * (part + 1) / parts; ++index) {
+            for (std::size_t column = 0; column < width; ++column) {
+                PreparedCell& cell = cells[index * width + column];
+                cell.entry = m_source.entry(records[index], m_plan.values.at(qsizetype(column)).column);
+                cell.value = cell.entry.isError
+                                 ? PreparedValue()
+                                 : prepareValue(m_source.sheet(), cell.entry.cell, fields[column]->def());
+            }
+        }
+    });
+}
+
+void ItemImport::changeItem(int record, const std::vector<Field*>& fields, const PreparedCell* prepared)
 {
     m_items.moveTo(m_matches[record].position);
     for (std::size_t index = 0; index < fields.size(); ++index) {
         const MappedColumn& mapped = m_plan.values.at(qsizetype(index));
         Field& field = *fields[index];
         try {
-            const SourceTable::Entry entry = m_source.entry(record, mapped.column);
+            const SourceTable::Entry entry = prepared ? prepared[index].entry : m_source.entry(record, mapped.column);
             if (entry.isError)
                 throw Error("The cell holds the error " + m_source.text(entry) + " in place of a value.");
-            if (const auto value = importedValue(m_source.sheet(), entry.cell, field.def(), field.value())) {
+            const QVariant current = field.value();
+            const auto value = prepared && prepared[index].value.isPrepared()
+                                   ? importedValue(prepared[index].value, current)
+                                   : importedValue(m_source.sheet(), entry.cell, field.def(), current);
+            if (value) {
                 m_items.edit();
                 field.setValue(*value);
             }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/data/dataset.h"
+#include "workspace/import/cell_conversion.h"
 #include "workspace/import/column_mapping.h"
+#include "workspace/import/source_table.h"
+
+#include <span>
 
 namespace velmark {
-
-class SourceTable;
 
 /// Counts of spreadsheet records.
 struct ImportResult
@@ -51,9 +53,20 @@ private:
     void openItems(AppContext& context);
     void matchRecords(const QString& keyField);
     /// Those of the records that have an item, in the order of the items and then in their own.
+    /// A record's cell, and what it puts into its field as far as the cell alone tells.
+    struct PreparedCell
+    {
+        SourceTable::Entry entry;
+        PreparedValue value;
+    };
+
     std::vector<int> recordsByItem() const;
     void changeItems(const std::vector<Field*>& fields, const Progress& progress);
-    void changeItem(int record, const std::vector<Field*>& fields);
+    /// The cells of the records, a row of them for each, in the plan's order of the values.
+    void prepareCells(std::span<const int> records, const std::vector<Field*>& fields,
+                      std::vector<PreparedCell>& cells) const;
+    /// `prepared` holds the record's cells, or is null where they are read now.
+    void changeItem(int record, const std::vector<Field*>& fields, const PreparedCell* prepared);
     void writeBatch();
 
     const SourceTable& m_source;

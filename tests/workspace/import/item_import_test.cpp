@@ -85,6 +85,60 @@ TEST_F(ItemImportFailure, TellsTheFirstFailingRecordAndLetsAnItemsLastRecordWin)
               (QStringList{"Second", "Capped"}));
 }
 
+/// More records than are prepared at once, and than one thread takes, each beside an item in another order.
+TEST_F(ItemImportFailure, ManyRecordsAreWrittenAsEachAloneWouldBe)
+{
+    constexpr int last = 20'005;
+    database.execute(QString("WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "INSERT INTO Item (ItemNum, ALU, Desc1, Price, DepartmentID, CategoryID) "
+                             "SELECT i, 'N-' || i, 'Nail', 1, 1, 1 FROM n")
+                         .arg(last));
+    database.execute("INSERT INTO " + attributes() + " (ItemID) SELECT ItemNum FROM Item WHERE ItemNum > 5");
+
+    workbook::SheetBuilder sheet(workbook::defaultMemoryLimit);
+    const QStringList titles{"ALU", "Brand", "Web Price", "Rating", "Release Date", "Web Item"};
+    for (int column = 0; column < titles.size(); ++column)
+        sheet.addText({.row = 0, .column = column}, titles[column]);
+    int row = 0;
+    const auto addRecord = [&](int item, const QString& brand) {
+        const QDate released = QDate(2030, 1, 1).addDays(item % 365);
+        sheet.addText({.row = ++row, .column = 0}, QString("N-%1").arg(item));
+        sheet.addText({.row = row, .column = 1}, brand);
+        sheet.addNumber({.row = row, .column = 2}, item + 0.25);
+        sheet.addNumber({.row = row, .column = 3}, item % 5);
+        if (item % 2 == 0)
+            sheet.addDate({.row = row, .column = 4}, QDateTime(released, QTime(0, 0), Qt::UTC));
+        else
+            sheet.addText({.row = row, .column = 4}, released.toString(Qt::ISODate));
+        sheet.addBoolean({.row = row, .column = 5}, item % 3 == 0);
+    };
+    for (int item = last; item > 5; --item)
+        addRecord(item, QString("Brand %1").arg(item));
+    // The last record of an item wins, wherever the records lie.
+    addRecord(6, "Last");
+    source = SourceTable(sheet.finish(), {});
+
+    const ImportFields fields = ImportFields::read(context());
+    const auto mapped = [&](int column, const QString& name) {
+        return MappedColumn{column, titles[column],
+                            *std::ranges::find(fields.offered, name, [](const ImportField& f) { return f.def.name; })};
+    };
+    plan.values = {mapped(1, "VEL_Brand"), mapped(2, "VEL_WebPrice"), mapped(3, "VEL_Rating"),
+                   mapped(4, "VEL_ReleaseDate"), mapped(5, "WebItem")};
+    int shown = 0;
+    const ImportResult result = ItemImport(context(), source, plan).apply([&](int done) { shown = done; });
+    EXPECT_EQ(result.imported, row);
+    EXPECT_EQ(shown, row);
+
+    EXPECT_EQ(
+        database.scalar("SELECT COUNT(*) FROM " + attributes()
+                        + " WHERE ItemID > 5 AND VEL_Brand = CASE ItemID WHEN 6 THEN 'Last' ELSE 'Brand ' || ItemID "
+                          "END AND VEL_WebPrice = ItemID + 0.25 AND VEL_Rating = ItemID % 5 AND "
+                          "date(VEL_ReleaseDate) = date('2030-01-01', '+' || (ItemID % 365) || ' days') AND "
+                          "WebItem = (ItemID % 3 = 0)"),
+        last - 5);
+}
+
 } // namespace
 
 } // namespace velmark::test
