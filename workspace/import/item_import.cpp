@@ -9,6 +9,7 @@
 #include "workspace/items/item_query.h"
 
 #include <functional>
+#include <future>
 #include <numeric>
 
 namespace velmark {
@@ -157,15 +158,32 @@ void ItemImport::changeItems(const std::vector<Field*>& fields, const Progress& 
     // An item's records keep their order among themselves, so that each item ends with the same values.
     const std::vector<int> records = recordsByItem();
     const std::size_t width = fields.size();
+    std::vector<FieldDef> defs;
+    defs.reserve(width);
+    for (const Field* field : fields)
+        defs.push_back(field->def());
+    const auto chunkFrom = [&](std::size_t begin) {
+        return std::span(records).subspan(begin, std::min(recordsPerChunk, records.size() - begin));
+    };
     std::vector<PreparedCell> cells;
+    std::vector<PreparedCell> nextCells;
     try {
+        if (!records.empty())
+            prepareCells(chunkFrom(0), defs, cells);
         for (std::size_t begin = 0; begin < records.size(); begin += recordsPerChunk) {
-            const std::size_t end = std::min(records.size(), begin + recordsPerChunk);
-            prepareCells(std::span(records).subspan(begin, end - begin), fields, cells);
-            for (std::size_t done = begin; done < end; ++done) {
-                changeItem(records[done], fields, cells.data() + (done - begin) * width);
-                progress(int(done) + 1);
+            // The next records are prepared while these change their items, which the preparing does not read.
+            const std::size_t next = begin + recordsPerChunk;
+            std::future<void> ahead;
+            if (next < records.size())
+                ahead = std::async(std::launch::async, [&] { prepareCells(chunkFrom(next), defs, nextCells); });
+            const std::span<const int> chunk = chunkFrom(begin);
+            for (std::size_t index = 0; index < chunk.size(); ++index) {
+                changeItem(chunk[index], fields, cells.data() + index * width);
+                progress(int(begin + index) + 1);
             }
+            if (ahead.valid())
+                ahead.get();
+            std::swap(cells, nextCells);
         }
     } catch (const Error&) {
         // The failure that is told is the first in the records' own order, which only they can tell.
@@ -185,10 +203,9 @@ void ItemImport::changeItems(const std::vector<Field*>& fields, const Progress& 
         m_items.moveTo(last->position);
 }
 
-void ItemImport::prepareCells(std::span<const int> records, const std::vector<Field*>& fields,
+void ItemImport::prepareCells(std::span<const int> records, const std::vector<FieldDef>& fields,
                               std::vector<PreparedCell>& cells) const
 {
-    // The items do not change meanwhile: this thread waits for the others.
     const std::size_t width = fields.size();
     cells.resize(records.size() * width);
     const std::size_t parts = partsFor(records.size(), recordsPerThread, mostThreads);
@@ -197,9 +214,8 @@ void ItemImport::prepareCells(std::span<const int> records, const std::vector<Fi
             for (std::size_t column = 0; column < width; ++column) {
                 PreparedCell& cell = cells[index * width + column];
                 cell.entry = m_source.entry(records[index], m_plan.values.at(qsizetype(column)).column);
-                cell.value = cell.entry.isError
-                                 ? PreparedValue()
-                                 : prepareValue(m_source.sheet(), cell.entry.cell, fields[column]->def());
+                cell.value = cell.entry.isError ? PreparedValue()
+                                                : prepareValue(m_source.sheet(), cell.entry.cell, fields[column]);
             }
         }
     });

@@ -62,8 +62,9 @@ private:
 
     std::vector<int> recordsByItem() const;
     void changeItems(const std::vector<Field*>& fields, const Progress& progress);
-    /// The cells of the records, a row of them for each, in the plan's order of the values.
-    void prepareCells(std::span<const int> records, const std::vector<Field*>& fields,
+    /// The cells of the records, a row of them for each, in the plan's order of the values. Reads only the source and
+    /// the plan, so that it can run while the items change.
+    void prepareCells(std::span<const int> records, const std::vector<FieldDef>& fields,
                       std::vector<PreparedCell>& cells) const;
     /// `prepared` holds the record's cells, or is null where they are read now.
     void changeItem(int record, const std::vector<Field*>& fields, const PreparedCell* prepared);
