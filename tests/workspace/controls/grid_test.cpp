@@ -23,6 +23,18 @@ QString numberedRows(int count, const QString& columns)
         .arg(columns);
 }
 
+/// Shows two grids beside each other in `window`. Neither has the focus, which would draw a frame in only one of them.
+void showSideBySide(QWidget& window, QWidget& left, QWidget& right)
+{
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(&left);
+    layout->addWidget(&right);
+    auto* elsewhere = new QLineEdit;
+    layout->addWidget(elsewhere);
+    showAndActivate(window);
+    elsewhere->setFocus();
+}
+
 TEST(ZebraGrid, TheStripesStayWithTheScreenAndTheStaticColumnsMarkTheCurrentRow)
 {
     TestDatabase database(Engine::Sqlite);
@@ -179,14 +191,7 @@ TEST(ZebraGrid, KeepingTheTextChangesNoPixel)
     StripedItems layered(database);
     StripedItems whole(database);
     whole.grid.setItemDelegate(new WholeCells(whole.grid));
-    auto* layout = new QHBoxLayout(&window);
-    layout->addWidget(&layered.grid);
-    layout->addWidget(&whole.grid);
-    // Neither grid has the focus, which would draw a frame in only one of them.
-    auto* elsewhere = new QLineEdit;
-    layout->addWidget(elsewhere);
-    showAndActivate(window);
-    elsewhere->setFocus();
+    showSideBySide(window, layered.grid, whole.grid);
 
     for (const auto& [what, step] : gridSteps) {
         step(layered);
@@ -226,13 +231,7 @@ TEST(ZebraGrid, DrawsTheGridLinesOfATableView)
         striped.setZebra(false);
         shows(plain, plainRows, count);
         shows(striped, stripedRows, count);
-        auto* layout = new QHBoxLayout(&window);
-        layout->addWidget(&plain);
-        layout->addWidget(&striped);
-        auto* elsewhere = new QLineEdit;
-        layout->addWidget(elsewhere);
-        showAndActivate(window);
-        elsewhere->setFocus();
+        showSideBySide(window, plain, striped);
         for (const auto& [what, change] : changes) {
             change(plain);
             change(striped);
