@@ -68,7 +68,9 @@ bool isShown(const RowEdit* edit, DataSet::StatusFilter status)
     return !edit || (edit->action == Action::None ? !edit->absent : edit->action != Action::Delete);
 }
 
-void appendValue(ColumnStore& column, const QVariant& value)
+/// A cell in the form that the database gives the value: a date without a time of day where the field holds dates,
+/// as engines store and read them.
+void appendValue(ColumnStore& column, const QVariant& value, FieldType type)
 {
     switch (value.typeId()) {
     case QMetaType::UnknownType:
@@ -78,8 +80,11 @@ void appendValue(ColumnStore& column, const QVariant& value)
         return column.appendInteger(value.toLongLong());
     case QMetaType::Double:
         return column.appendReal(value.toDouble());
-    case QMetaType::QDateTime:
-        return column.appendText(values::sqlText(value.toDateTime()).toStdString());
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        const bool dateOnly = type == FieldType::Date && moment.time() == QTime(0, 0);
+        return column.appendText((dateOnly ? values::isoDate(moment.date()) : values::sqlText(moment)).toStdString());
+    }
     case QMetaType::QByteArray: {
         const QByteArray& bytes = *static_cast<const QByteArray*>(value.constData());
         return column.appendBlob(std::string_view(bytes.constData(), std::size_t(bytes.size())));
@@ -721,7 +726,7 @@ const QVariant* DataSet::ownValue(int row, int column) const
 bool DataSet::appendSortCell(ColumnStore& cells, int row, const Field& key) const
 {
     if (key.isCalculated()) {
-        appendValue(cells, value(row, key));
+        appendValue(cells, value(row, key), key.type());
         return true;
     }
     const int column = key.index();
@@ -731,7 +736,7 @@ bool DataSet::appendSortCell(ColumnStore& cells, int row, const Field& key) cons
         shown = edit ? edit->stored.find(column) : nullptr;
     }
     if (shown)
-        appendValue(cells, *shown);
+        appendValue(cells, *shown, key.type());
     return shown != nullptr;
 }
 

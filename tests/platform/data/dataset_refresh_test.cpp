@@ -148,9 +148,13 @@ TEST_P(Refresh, RowsSortAfterACommitOnTheFormOfTheirValuesThatAFreshReadGives)
             reset();
             openT(items, sort);
             change(1, edited, value);
+            // The value on view sorts as the database will give it.
+            items.setSort(sort);
+            const QStringList pending = texts(items, "id");
             ASSERT_EQ(items.updateBatch().written, 1);
             DataSet whole(connection);
             openT(whole, sort);
+            EXPECT_EQ(pending, texts(whole, "id"));
 
             // Sorted again before the list is read again, and after.
             items.setSort(sort);
