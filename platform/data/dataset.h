@@ -214,6 +214,8 @@ private:
     };
 
     QVariant value(int row, const Field& field) const;
+    const QVariant* ownValue(int row, int column) const;
+    bool appendSortCell(ColumnStore& cells, int row, const Field& key) const;
     QVariant storedValue(int row, int column) const;
     QVariant baseline(int row, int column) const;
     void assign(Field& field, const QVariant& value);
