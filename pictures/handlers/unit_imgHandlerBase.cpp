@@ -117,6 +117,12 @@ PictureFileOwner TimgHandlerBase::ownerByItemField(const QString& fieldName,
         if (position != items.position() && matches(items.record(position).value(field)))
             return PictureFileOwner::AnotherItem;
     }
+    // The filters may hide a row whose new picture the database does not know yet.
+    const Record current = items.current();
+    for (const Record& row : items.pendingRecords()) {
+        if (row != current && matches(row.value(field)))
+            return PictureFileOwner::AnotherItem;
+    }
     if (anotherItemsRowHolds(field, condition, parameters))
         return PictureFileOwner::AnotherItem;
     return matches(field.value()) ? PictureFileOwner::ThisItem : PictureFileOwner::Nobody;
