@@ -117,6 +117,12 @@ PictureFileOwner TimgHandlerBase::ownerByItemField(const QString& fieldName,
         if (position != items.position() && matches(items.record(position).value(field)))
             return PictureFileOwner::AnotherItem;
     }
+    // The filters may hide a row whose new picture the database does not know yet.
+    const Record current = items.current();
+    for (const Record& row : items.pendingRecords()) {
+        if (row != current && matches(row.value(field)))
+            return PictureFileOwner::AnotherItem;
+    }
     if (anotherItemsRowHolds(field, condition, parameters))
         return PictureFileOwner::AnotherItem;
     return matches(field.value()) ? PictureFileOwner::ThisItem : PictureFileOwner::Nobody;
@@ -247,6 +253,7 @@ std::optional<QByteArray> TimgHandlerBase::readPictureFile(const QString& path) 
 bool TimgHandlerBase::copyToPictureDirectory(const QString& fileName, const QString& destName) const
 {
     const QString target = m_pictureDirectory + destName;
+    QString reason;
     try {
         if (m_pictureDirectory.isEmpty()) // The copy would land in the working directory.
             throw Error("The picture directory could not be determined.");
@@ -257,9 +264,13 @@ bool TimgHandlerBase::copyToPictureDirectory(const QString& fileName, const QStr
         return true;
     } catch (const Error& error) {
         DebugLog("GetLastError returns: " + error.message());
+        reason = error.message();
     }
-    prompt::message(nullptr, "Unable to Copy Image to \n\n" + QDir::toNativeSeparators(m_pictureDirectory)
-                                 + "\n\nCheck permissions to ensure it's writeable");
+    // Not permissions but the program itself keeps away from the files of the open database.
+    const bool isReserved =
+        files::reservation(fileName) != files::Reserved::No || files::reservation(target) != files::Reserved::No;
+    prompt::message(nullptr, "Unable to Copy Image to \n\n" + QDir::toNativeSeparators(m_pictureDirectory) + "\n\n"
+                                 + (isReserved ? reason : "Check permissions to ensure it's writeable"));
     return false;
 }
 

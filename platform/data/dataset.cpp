@@ -821,6 +821,14 @@ std::vector<Record> DataSet::records() const
     return all;
 }
 
+std::vector<Record> DataSet::pendingRecords() const
+{
+    std::vector<Record> pending;
+    for (const int row : m_edits.pendingRows())
+        pending.push_back({*this, row});
+    return pending;
+}
+
 void DataSet::setSort(const QString& order)
 {
     rearrange(order, m_filter, m_statusFilter);

@@ -130,6 +130,8 @@ public:
     Record current() const { return {*this, currentRow()}; }
     /// Every row in order, for reading: `for (const Record& row : dataSet.records())`.
     std::vector<Record> records() const;
+    /// Every row that has changes for the batch to write, whether the filters show it or not.
+    std::vector<Record> pendingRecords() const;
 
     // The order and choice of rows. Each change leaves the cursor on the first row.
     /// "Name", "Name DESC" or several of these between commas; names may stand in brackets. Text sorts without regard

@@ -30,6 +30,9 @@ public:
     /// The database refused the row's changes because someone else's came first.
     bool isConflicting() const;
 
+    /// Both stand for the same row of the same dataset.
+    bool operator==(const Record& other) const { return m_dataSet == other.m_dataSet && m_row == other.m_row; }
+
 private:
     friend class DataSet;
     Record(const DataSet& dataSet, int row)

@@ -12,7 +12,8 @@ namespace velmark {
 
 /// A settings file that other instances of the program share, parsed again only when it has changed.
 ///
-/// `Document` is a comparable value with `toBytes()` and a static `parse(bytes)` that gives nothing for damaged bytes.
+/// `Document` is a comparable value with `toBytes()` and a static `parse(bytes)` that gives nothing for damaged bytes,
+/// which may be none at all.
 template <typename Document>
 class ParsedFile
 {
@@ -81,13 +82,16 @@ private:
         m_settledTime.reset();
         m_problem.clear();
         try {
-            const QByteArray bytes = QFile::exists(m_path) ? files::read(m_path) : QByteArray();
+            // Only a missing file stands for a first run; an empty one is for the document to judge.
+            std::optional<QByteArray> bytes;
+            if (QFile::exists(m_path))
+                bytes = files::read(m_path);
             if (bytes != m_bytes)
-                m_document = bytes.isEmpty() ? Document() : parse(bytes);
+                m_document = bytes ? parse(*bytes) : Document();
             m_bytes = bytes;
         } catch (const Error& failure) {
             m_problem = failure.message();
-            m_bytes.clear();
+            m_bytes.reset();
             m_document = {};
         }
     }
@@ -103,7 +107,8 @@ private:
 
     QString m_path;
     files::Access m_access;
-    QByteArray m_bytes;
+    /// Nothing for a missing file.
+    std::optional<QByteArray> m_bytes;
     Document m_document;
     QString m_problem;
     std::optional<Time> m_settledTime;

@@ -239,9 +239,13 @@ TfrmFileCenter::Outcome TfrmFileCenter::AddEditPhotoByFilename(bool insertPhoto,
     FileStorage::File file;
     try {
         file.data = files::read(fileName);
-    } catch (const Error&) {
+    } catch (const Error& failure) {
         trace("read stream failed!");
-        prompt::warning(nullptr, fileErrorCaption, "Unable to read image! Check permissions!");
+        // Not permissions but the program itself keeps away from the files of the open database.
+        const bool isReserved = files::reservation(fileName) != files::Reserved::No;
+        prompt::warning(nullptr, fileErrorCaption,
+                        isReserved ? "Unable to read image!\n\n" + failure.message()
+                                   : "Unable to read image! Check permissions!");
         return {};
     }
     file.name = m_picturePlugin.GetDestCopyFilename(fileName, rule);

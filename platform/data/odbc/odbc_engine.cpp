@@ -8,6 +8,16 @@ namespace {
 
 using Kind = DatabaseError::Kind;
 
+/// The session's sql_mode between commas, without these modes. The modes that stand for a set of others stay in the
+/// list and bring them back, so they go too; what they brought stays.
+QString withoutModes(const QStringList& modes)
+{
+    QString list = "CONCAT(',', @@sql_mode, ',')";
+    for (const QString& mode : modes)
+        list = QString("REPLACE(%1, ',%2,', ',')").arg(list, mode);
+    return list;
+}
+
 Engine mySql()
 {
     return {
@@ -22,9 +32,12 @@ Engine mySql()
                     .sameText = "%1 <=> ? AND CAST(%1 AS BINARY) <=> CAST(? AS BINARY)",
                     .sameExactNumber = "%1 <=> CAST(? AS DECIMAL(65, 30))"},
         // Unless it is strict, the server cuts and clamps what does not fit and calls that success. Literals are
-        // escaped with backslashes, so the session must read them that way.
-        .sessionSetUp = {"SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT(REPLACE(CONCAT(@@sql_mode, ','), "
-                         "'NO_BACKSLASH_ESCAPES,', ''), 'STRICT_ALL_TABLES'))"},
+        // escaped with backslashes and names quoted with backticks, so the session must read them that way, and
+        // double quotes enclose text, as they do by default.
+        .sessionSetUp = {"SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT("
+                         + withoutModes({"NO_BACKSLASH_ESCAPES", "ANSI_QUOTES", "ANSI", "ORACLE", "MSSQL", "DB2",
+                                         "POSTGRESQL", "MAXDB"})
+                         + ", 'STRICT_ALL_TABLES'))"},
         // A server obeys only those of the comments that are meant for its make and version.
         .timeoutCommand = "SET @timeout = %1 /*!50503 , lock_wait_timeout = IF(%1 = 0, 31536000, %1) */ "
                           "/*!50708 , max_execution_time = %1 * 1000 */ /*M!100101 , max_statement_time = %1 */",

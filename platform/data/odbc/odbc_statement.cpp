@@ -122,8 +122,10 @@ Parameter parameterFor(const QVariant& value)
     }
 }
 
+enum class DoubleQuotes { EncloseText, EncloseNames };
+
 /// Whether anything but blanks, comments and semicolons follows the first statement, in MySQL's lexicon.
-bool hasSecondStatement(QStringView sql)
+bool hasSecondStatement(QStringView sql, DoubleQuotes doubleQuotes)
 {
     bool ended = false;
     for (qsizetype at = 0; at < sql.size(); ++at) {
@@ -146,8 +148,9 @@ bool hasSecondStatement(QStringView sql)
             return true;
         } else if (c == u'\'' || c == u'"' || c == u'`') {
             // Inside, a doubled quote stands for itself and, but in a name, a backslash escapes what follows.
+            const bool isName = c == u'`' || (c == u'"' && doubleQuotes == DoubleQuotes::EncloseNames);
             for (++at; at < sql.size(); ++at) {
-                const bool escapes = sql[at] == u'\\' && c != u'`';
+                const bool escapes = sql[at] == u'\\' && !isName;
                 if (!escapes && sql[at] == c && (at + 1 == sql.size() || sql[at + 1] != c))
                     break;
                 if (escapes || sql[at] == c)
@@ -156,6 +159,13 @@ bool hasSecondStatement(QStringView sql)
         }
     }
     return false;
+}
+
+/// Whichever way the session reads double quotes: ANSI_QUOTES in its sql_mode makes them enclose names, in which a
+/// backslash is no escape, and a statement may have changed that mode since the connection was set up.
+bool hasSecondStatement(QStringView sql)
+{
+    return hasSecondStatement(sql, DoubleQuotes::EncloseText) || hasSecondStatement(sql, DoubleQuotes::EncloseNames);
 }
 
 class OdbcStatement : public Statement

@@ -85,17 +85,19 @@ TEST_F(Keeper, ADamagedSettingsFileIsExplainedAndKept)
 {
     keeper.SaveConnectionString(sqlite(serverFile));
     const QString path = sandbox.path("home/.config/velmark/current_user.json");
-    const QByteArray damaged = files::read(path).chopped(3);
-    files::write(path, damaged);
-
-    keeper.setAppname("Shop");
-    user.expectDialog<TfrmDBWizard>([&](QDialog& wizard) {
-        EXPECT_THAT(child<QLabel>(wizard, "lblProblem").text().toStdString(),
-                    testing::AllOf(HasSubstr("cannot be read"), HasSubstr("current_user.json\" is damaged")));
-    });
-    EXPECT_FALSE(keeper.AttemptConnection(false));
-    EXPECT_EQ(files::read(path), damaged);
-    EXPECT_TRUE(attempts.isEmpty());
+    const QByteArray sound = files::read(path);
+    for (const QByteArray& damaged : {sound.chopped(3), QByteArray()}) {
+        files::write(path, damaged);
+        TBriskDBWizard nextRun(connection, nullptr);
+        nextRun.setAppname("Shop");
+        user.expectDialog<TfrmDBWizard>([&](QDialog& wizard) {
+            EXPECT_THAT(child<QLabel>(wizard, "lblProblem").text().toStdString(),
+                        testing::AllOf(HasSubstr("cannot be read"), HasSubstr("current_user.json\" is damaged")));
+        });
+        EXPECT_FALSE(nextRun.AttemptConnection(false));
+        EXPECT_EQ(files::read(path), damaged);
+        EXPECT_TRUE(attempts.isEmpty());
+    }
 }
 
 TEST_F(Keeper, AUnifyStringIsStoredWithADefaultSchema)

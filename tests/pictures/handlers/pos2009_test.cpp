@@ -132,5 +132,22 @@ TEST_F(Pos2009Pictures, TheFileCenterAddsAndChangesWhateverTheFileTypeShows)
     EXPECT_EQ(pictureAfterRefresh(), "green");
 }
 
+TEST_F(Pos2009Pictures, TheOpenDatabaseIsNoPictureAndTheMessageSaysSo)
+{
+    database.execute("PRAGMA journal_mode = WAL");
+    database.execute("UPDATE Item SET PhotoID = PhotoID");
+    inFileCenter([&](QDialog& dialog) {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const QString file = database.filePath() + suffix;
+            user.expectChoice(file);
+            user.expectMessage("File IO Error",
+                               "\n\nCannot open file \"" + file + "\". It belongs to the open database.");
+            trigger(dialog, "btnAddFile");
+        }
+    });
+    EXPECT_EQ(pictures(), QStringList());
+    EXPECT_EQ(links(), QStringList());
+}
+
 } // namespace
 } // namespace velmark::test

@@ -1,4 +1,7 @@
 #include "tests/pictures/handlers/product_pictures.h"
+#include "tests/support/file_locks.h"
+
+#include <QDir>
 
 namespace velmark::test {
 namespace {
@@ -56,6 +59,26 @@ TEST_F(RmsPictures, AFileThatAnotherItemNamesIsNeverReplaced)
     EXPECT_EQ(stored("IMG_0001.JPG"), files::read(firstCamera));
     EXPECT_EQ(stored("IMG_00011.JPG"), files::read(secondCamera));
     EXPECT_EQ(committed(), QStringList({"IMG_0001.JPG", "IMG_00011.JPG", "Oak-Chair1.jpg"}));
+}
+
+TEST_F(RmsPictures, TheOpenDatabaseIsNoPictureAndTheMessageSaysSo)
+{
+    database.execute("PRAGMA journal_mode = WAL");
+    database.execute("UPDATE Item SET ItemLookupCode = ItemLookupCode");
+    const QStringList locked{database.filePath(), database.filePath() + "-shm"};
+    const QStringList locks = heldLocks(locked);
+    ASSERT_FALSE(locks.isEmpty());
+
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QString file = database.filePath() + suffix;
+        showTab("Properties");
+        user.expectChoice(file);
+        user.expectMessage({}, "\n\nCannot open file \"" + file + "\". It belongs to the open database.");
+        clickPicture();
+    }
+    EXPECT_EQ(items.pendingCount(), 0);
+    EXPECT_THAT(QDir(pictureDirectory()).entryList(QDir::Files), testing::IsEmpty());
+    EXPECT_EQ(heldLocks(locked), locks);
 }
 
 } // namespace

@@ -145,11 +145,21 @@ TEST_P(Connections, ErrorsHaveKindsAndNameTheirStatement)
 
 TEST_P(Connections, AQueryIsOneStatementAndNothingAfterItRuns)
 {
+    // Nothing but the check stops what follows where the server runs batches and reads double quotes as names.
+    Connection batches;
+    if (GetParam() == Engine::MariaDb) {
+        database.execute("SET GLOBAL sql_mode = 'ANSI'");
+        batches.setConnectionString(database.connectionString() + ";OPTION=67108864");
+    } else {
+        batches.setConnectionString(database.connectionString());
+    }
+    batches.open();
     RowStore rows;
-    for (const QString tail : {"; CREATE TABLE x (y); SELECT 1 WHERE 1=1", ";DROP TABLE t", "; SELECT 2"}) {
+    for (const QString tail : {"; CREATE TABLE x (y); SELECT 1 WHERE 1=1", ";DROP TABLE t", "; SELECT 2",
+                               R"( AND 1 IN (SELECT 1 AS "a\"); CREATE TABLE y3 (y INT); SELECT 1 AS "b")"}) {
         const QString sql = "SELECT id FROM t WHERE 1=1" + tail;
-        EXPECT_THROW(connection.query(sql, {}, rows), DatabaseError) << sql;
-        EXPECT_THROW(connection.query(sql + " AND id = :id", {{"id", 1}}, rows), DatabaseError) << sql;
+        EXPECT_THROW(batches.query(sql, {}, rows), DatabaseError) << sql;
+        EXPECT_THROW(batches.query(sql + " AND id = :id", {{"id", 1}}, rows), DatabaseError) << sql;
     }
     EXPECT_THAT(connection.tableNames(), ElementsAre("t"));
 

@@ -157,6 +157,24 @@ TEST_F(OdbcDriver, EvenWhereBatchesAreAllowedAQueryRunsNoSecondStatement)
     };
     for (const auto& [sql, value] : single)
         EXPECT_EQ(connection.scalar(sql), value) << sql;
+
+    // A statement may have the session read double quotes as names, in which a backslash escapes nothing.
+    connection.execute("SET SESSION sql_mode = 'ANSI_QUOTES'");
+    const QString hidden = R"(SELECT id FROM t WHERE 1 IN (SELECT 1 AS "a\"); CREATE TABLE y (y INT); SELECT 1 AS "b")";
+    EXPECT_THAT([&] { connection.scalar(hidden); }, failsAs(Kind::Other, "second"));
+    EXPECT_THAT(connection.tableNames(), ElementsAre("t"));
+}
+
+TEST_F(OdbcDriver, WhateverTheServersModeTheSessionReadsTextAsTheProgramWritesIt)
+{
+    for (const QString mode : {"NO_BACKSLASH_ESCAPES", "ANSI_QUOTES", "ANSI", "ORACLE", "MSSQL,NO_BACKSLASH_ESCAPES"}) {
+        database.execute("SET GLOBAL sql_mode = '" + mode + "'");
+        Connection connection;
+        connection.setConnectionString(database.connectionString());
+        connection.open();
+        EXPECT_EQ(connection.scalar(R"(SELECT CONCAT("it\"s", 'it\'s'))"), R"(it"sit's)") << mode;
+        EXPECT_EQ(connection.scalar("SELECT @@SESSION.sql_mode LIKE '%STRICT_ALL_TABLES%'"), 1) << mode;
+    }
 }
 
 TEST_F(OdbcDriver, AnErrorThatQuotesAFormatIsReportedAsItStands)

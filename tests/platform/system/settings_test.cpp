@@ -140,6 +140,23 @@ TEST_P(Settings, ADamagedFileReadsAsEmptyAndIsNeverOverwritten)
     EXPECT_EQ(store->readString("View", "Zoom"), "2");
 }
 
+/// The registry's file always holds its root key, so only a missing one stands for a first run.
+TEST_P(Settings, AnEmptyFileIsSoundOnlyAsAnIniFile)
+{
+    store->writeString("View", "Zoom", "2");
+    files::write(path, "");
+    EXPECT_EQ(store->readString("View", "Zoom", "fallback"), "fallback");
+    if (GetParam() == Medium::Ini) {
+        EXPECT_EQ(store->problem(), "");
+        store->writeString("View", "Zoom", "3");
+        EXPECT_EQ(store->readString("View", "Zoom"), "3");
+    } else {
+        EXPECT_THAT(store->problem().toStdString(), HasSubstr(path.toStdString() + "\" is damaged"));
+        EXPECT_THAT([&] { store->writeString("View", "Zoom", "3"); }, ThrowsMessage<Error>(HasSubstr("is damaged")));
+        EXPECT_EQ(files::read(path), "");
+    }
+}
+
 TEST(IniFile, AWriteKeepsWhatWasWrittenByHand)
 {
     const Sandbox sandbox;

@@ -256,13 +256,19 @@ TEST_P(Filtering, NeitherARejectedFilterNorAnAbandonedOneCostsAnything)
 
 TEST_P(Filtering, AConditionRunsNoStatementOfItsOwn)
 {
+    if (GetParam() == Engine::MariaDb) {
+        // Nothing but the check stops what follows where the server runs batches and reads double quotes as names.
+        database.execute("SET GLOBAL sql_mode = 'ANSI'");
+        setEdition("TESTSHOP", database.connectionString() + ";OPTION=67108864");
+    }
     launch();
-    filter([](TfrmFilter& dialog) {
-        dialog.lstStatement().setRows({{"Odd", {"= 1", "1=1; CREATE TABLE x (y INT); SELECT 1 WHERE 1=1"}}});
-    });
-    user.expectMessage("", "Could not apply filter");
-    choose("btnEnableFilter");
-    EXPECT_EQ(items().recordCount(), 5);
+    for (const QString condition : {"1=1; CREATE TABLE x (y INT); SELECT 1 WHERE 1=1",
+                                    R"(1 IN (SELECT 1 AS "a\"); CREATE TABLE x (y INT); SELECT 1 AS "b")"}) {
+        filter([&](TfrmFilter& dialog) { dialog.lstStatement().setRows({{"Odd", {"= 1", condition}}}); });
+        user.expectMessage("", "Could not apply filter");
+        choose("btnEnableFilter");
+        EXPECT_EQ(items().recordCount(), 5) << condition;
+    }
     EXPECT_FALSE(database.connection().tableNames().contains("x", Qt::CaseInsensitive));
 }
 
