@@ -358,7 +358,7 @@ bool RowWriter::readRow(const TablePlan& plan, const Baseline& keyValue, Changes
     if (m_row.rowCount() == 0)
         return false;
     for (int index = 0; index < int(plan.columns.size()); ++index)
-        into.set(plan.columns[index], m_row.column(index).value(0));
+        into.set(plan.columns[index], values::held(m_row.column(index), 0));
     return true;
 }
 

@@ -134,6 +134,59 @@ TEST_P(SqliteText, AHalfOfASurrogatePairIsStoredAsAQuestionMarkAndNoConflict)
     EXPECT_THAT(commit(), Pair(1, 0));
 }
 
+/// A till that writes in its code page: "Zürich" in Latin-1, which decodes as "Z\uFFFDrich", as other bytes do.
+TEST_P(SqliteText, ATextThatIsNotUtf8IsComparedAsTheBytesThatTheDatabaseHolds)
+{
+    const QString replaced = QString("Z%1rich").arg(QChar(QChar::ReplacementCharacter));
+    const char* read = "5AFC72696368";
+    struct Case
+    {
+        const char* theirs; // Hex, or nothing when the till leaves the row alone.
+        QString ours;
+        bool conflict;
+    };
+    const Case cases[] = {
+        {nullptr, "Zurich", false},
+        {"5AE472696368", "Zurich", true},
+        {"5AEFBFBD72696368", "Zurich", true},
+        {"5AE472696368", replaced, true},
+        {nullptr, replaced, false},
+        {read, "Zurich", false},
+        {"EFBBBF5A7572696368", "Zurich", true}, // UTF-8 with a byte order mark, which decoding drops.
+    };
+    till.execute("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(20), stock INT)");
+    for (const Case& test : cases) {
+        till.execute("DELETE FROM t");
+        till.execute(QString("INSERT INTO t VALUES (1, CAST(x'%1' AS TEXT), 5)").arg(read));
+        reopen("SELECT * FROM t");
+        EXPECT_EQ(items.record(0).value("name"), replaced);
+        change(1, "name", test.ours);
+        if (test.theirs)
+            till.execute(QString("UPDATE t SET name = CAST(x'%1' AS TEXT)").arg(test.theirs));
+        const QString expected = test.conflict ? QString(test.theirs) : test.ours.toUtf8().toHex().toUpper();
+        EXPECT_THAT(commit(), Pair(!test.conflict, test.conflict)) << test.theirs << " " << test.ours;
+        EXPECT_EQ(till.rows("SELECT hex(name) FROM t"), QStringList(expected)) << test.theirs << " " << test.ours;
+    }
+}
+
+TEST_P(SqliteText, RowsKeyedByTextsThatAreNotUtf8AreWrittenAndKnownAgain)
+{
+    // Both keys read as "\uFFFD1".
+    till.execute("CREATE TABLE k (code VARCHAR(9) PRIMARY KEY, stock INT)");
+    till.execute("INSERT INTO k VALUES (CAST(x'FC31' AS TEXT), 1), (CAST(x'E431' AS TEXT), 2)");
+    reopen("SELECT * FROM k ORDER BY stock");
+    for (const int row : {0, 1}) {
+        items.moveTo(row);
+        items.edit();
+        items["stock"].setValue(10 * (row + 1));
+        items.post();
+    }
+    EXPECT_THAT(commit(), Pair(2, 0));
+    EXPECT_THAT(till.rows("SELECT hex(code), stock FROM k ORDER BY stock"), ElementsAre("FC31|10", "E431|20"));
+    items.requery();
+    EXPECT_THAT(under(Status::Written, "stock"), ElementsAre("10", "20"));
+}
+
 TEST_P(SqliteText, TextsOfEveryLengthAreWrittenWhole)
 {
     // A long text after a short one, and a short one after it, in the same statement.
