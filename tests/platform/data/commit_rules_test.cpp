@@ -199,6 +199,26 @@ TEST_P(SqliteText, TextsOfEveryLengthAreWrittenWhole)
     }
 }
 
+using SqliteJoin = ShopFixture;
+INSTANTIATE_TEST_SUITE_P(, SqliteJoin, testing::Values(Engine::Sqlite), engineName);
+
+/// The update of the first table also checks the other's row, in a subquery of its own.
+TEST_P(SqliteJoin, ADateWrittenWithTheOtherTableOfTheRowKeepsTheFormOfItsColumn)
+{
+    till.execute("ALTER TABLE item ADD COLUMN sold DATE");
+    till.execute("UPDATE item SET sold = '2024-01-31'");
+    items.defineKey({"item", {{"id", "id"}}});
+    items.defineKey({"web", {{"item_id", "id"}}});
+    reopen("SELECT i.id, i.sold, w.brand FROM item i JOIN web w ON w.item_id = i.id ORDER BY i.id");
+    for (const char* brand : {"Ours", "Ours again"}) {
+        change(1, "sold", QDateTime({2024, 10, 7}, {15, 30}, Qt::UTC));
+        change(1, "brand", brand);
+        EXPECT_THAT(commit(), Pair(1, 0));
+    }
+    EXPECT_THAT(till.rows("SELECT sold, brand FROM item JOIN web ON item_id = id WHERE id = 1"),
+                ElementsAre("2024-10-07|Ours again"));
+}
+
 using LostReply = ShopFixture;
 INSTANTIATE_TEST_SUITE_P(, LostReply, testing::Values(Engine::MariaDb), engineName);
 
