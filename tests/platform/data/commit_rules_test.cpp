@@ -167,14 +167,29 @@ TEST_P(SqliteText, ATextThatIsNotUtf8IsComparedAsTheBytesThatTheDatabaseHolds)
         EXPECT_THAT(commit(), Pair(!test.conflict, test.conflict)) << test.theirs << " " << test.ours;
         EXPECT_EQ(till.rows("SELECT hex(name) FROM t"), QStringList(expected)) << test.theirs << " " << test.ours;
     }
+
+    // A row written at once, on the same roads.
+    items.setWriteMode(DataSet::WriteMode::Immediate);
+    till.execute(QString("UPDATE t SET name = CAST(x'%1' AS TEXT), stock = 5").arg(read));
+    reopen("SELECT * FROM t");
+    change(1, "stock", 6);
+    change(1, "name", "Zurich");
+    EXPECT_THAT(till.rows("SELECT hex(name), stock FROM t"), ElementsAre("5A7572696368|6"));
+    till.execute(QString("UPDATE t SET name = CAST(x'%1' AS TEXT)").arg(read));
+    reopen("SELECT * FROM t");
+    till.execute("UPDATE t SET name = CAST(x'5AE472696368' AS TEXT)");
+    EXPECT_THAT([&] { change(1, "name", "Zurich"); }, failsAs(Kind::Conflict));
+    items.cancel();
+    EXPECT_EQ(till.rows("SELECT hex(name) FROM t"), QStringList("5AE472696368"));
 }
 
 TEST_P(SqliteText, RowsKeyedByTextsThatAreNotUtf8AreWrittenAndKnownAgain)
 {
     // Both keys read as "\uFFFD1".
-    till.execute("CREATE TABLE k (code VARCHAR(9) PRIMARY KEY, stock INT)");
-    till.execute("INSERT INTO k VALUES (CAST(x'FC31' AS TEXT), 1), (CAST(x'E431' AS TEXT), 2)");
-    reopen("SELECT * FROM k ORDER BY stock");
+    till.execute("CREATE TABLE k (code VARCHAR(9) PRIMARY KEY, stock INT, label VARCHAR(9))");
+    till.execute(
+        "INSERT INTO k VALUES (CAST(x'FC31' AS TEXT), 1, CAST(x'FC' AS TEXT)), (CAST(x'E431' AS TEXT), 2, '')");
+    reopen("SELECT * FROM k");
     for (const int row : {0, 1}) {
         items.moveTo(row);
         items.edit();
@@ -185,6 +200,14 @@ TEST_P(SqliteText, RowsKeyedByTextsThatAreNotUtf8AreWrittenAndKnownAgain)
     EXPECT_THAT(till.rows("SELECT hex(code), stock FROM k ORDER BY stock"), ElementsAre("FC31|10", "E431|20"));
     items.requery();
     EXPECT_THAT(under(Status::Written, "stock"), ElementsAre("10", "20"));
+
+    // What the rows are known to hold now is their bytes too.
+    items.first();
+    items.edit();
+    items["label"].setValue("ours");
+    items.post();
+    EXPECT_THAT(commit(), Pair(1, 0));
+    EXPECT_THAT(till.rows("SELECT label FROM k ORDER BY stock"), ElementsAre("ours", ""));
 }
 
 TEST_P(SqliteText, TextsOfEveryLengthAreWrittenWhole)
