@@ -252,6 +252,11 @@ QVariant held(const ColumnStore& column, int row)
     // Decoding drops a byte order mark at the start, and the text would read as the one without it.
     if (bytes.isValidUtf8() && !bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes);
+    return rawText(bytes);
+}
+
+QVariant rawText(QByteArrayView bytes)
+{
     // So that code that knows nothing of it, such as a driver that binds it by its text, still reads its text.
     static const bool readable = QMetaType::registerConverter<RawText, QString>(decoded);
     Q_UNUSED(readable)

@@ -27,6 +27,7 @@ struct RawText
 QVariant held(const ColumnStore& column, int row);
 /// The bytes of a RawText; null for any other value.
 const QByteArray* rawText(const QVariant& value);
+QVariant rawText(QByteArrayView bytes);
 
 /// A stored value as the field's type gives it; one that does not fit comes back unchanged.
 QVariant typed(const QVariant& stored, FieldType type);

@@ -222,6 +222,33 @@ TEST_P(SqliteText, TextsOfEveryLengthAreWrittenWhole)
     }
 }
 
+using MariaDbText = ShopFixture;
+INSTANTIATE_TEST_SUITE_P(, MariaDbText, testing::Values(Engine::MariaDb), engineName);
+
+/// The server gives "?" for a byte that the column's character set lacks, so 0xFC and 0xE4 read the same there.
+TEST_P(MariaDbText, ATextThatTheServerCannotConvertIsComparedAsTheBytesThatItHolds)
+{
+    till.execute("CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(20) CHARACTER SET ascii, "
+                 "word VARCHAR(20) CHARACTER SET latin1)");
+    till.execute("INSERT INTO t VALUES (1, CAST(x'5AFC' AS CHAR CHARACTER SET ascii), 'Größe?')");
+    reopen("SELECT * FROM t");
+    EXPECT_EQ(items.record(0).value("name"), "Z?");
+    change(1, "name", "Zurich");
+    till.execute("UPDATE t SET name = CAST(x'5AE4' AS CHAR CHARACTER SET ascii)");
+    EXPECT_THAT(commit(), Pair(0, 1));
+    EXPECT_EQ(till.rows("SELECT hex(name) FROM t"), QStringList("5AE4"));
+
+    // The conflict read the row's bytes, and the same change is written while they stay.
+    change(1, "name", "Zurich");
+    EXPECT_THAT(commit(), Pair(1, 0));
+    EXPECT_EQ(till.rows("SELECT name FROM t"), QStringList("Zurich"));
+
+    // A question mark that the column holds is no sign of a character lost.
+    change(1, "word", "Size");
+    EXPECT_THAT(commit(), Pair(1, 0));
+    EXPECT_EQ(till.rows("SELECT word FROM t"), QStringList("Size"));
+}
+
 using SqliteJoin = ShopFixture;
 INSTANTIATE_TEST_SUITE_P(, SqliteJoin, testing::Values(Engine::Sqlite), engineName);
 
