@@ -68,7 +68,9 @@ bool isShown(const RowEdit* edit, DataSet::StatusFilter status)
     return !edit || (edit->action == Action::None ? !edit->absent : edit->action != Action::Delete);
 }
 
-void appendValue(ColumnStore& column, const QVariant& value)
+/// A cell in the form that the database gives the value: a date without a time of day where the field holds dates,
+/// as engines store and read them.
+void appendValue(ColumnStore& column, const QVariant& value, FieldType type)
 {
     switch (value.typeId()) {
     case QMetaType::UnknownType:
@@ -78,8 +80,15 @@ void appendValue(ColumnStore& column, const QVariant& value)
         return column.appendInteger(value.toLongLong());
     case QMetaType::Double:
         return column.appendReal(value.toDouble());
-    case QMetaType::QDateTime:
-        return column.appendText(values::sqlText(value.toDateTime()).toStdString());
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        const bool dateOnly = type == FieldType::Date && moment.time() == QTime(0, 0);
+        return column.appendText((dateOnly ? values::isoDate(moment.date()) : values::sqlText(moment)).toStdString());
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray& bytes = *static_cast<const QByteArray*>(value.constData());
+        return column.appendBlob(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    }
     default:
         return column.appendText(value.toString().toStdString());
     }
@@ -457,10 +466,9 @@ std::vector<int> DataSet::withPlaced(const std::vector<int>& rest, std::vector<i
 bool DataSet::sortsBefore(int a, int b, const std::vector<SortTerm>& terms) const
 {
     const auto keyOf = [this](int row, const Field& key) {
-        if (!key.isCalculated() && !m_edits.find(row))
-            return sortKey(m_store.column(key.index()), row, key.kind());
         ColumnStore shown;
-        appendValue(shown, value(row, key));
+        if (!appendSortCell(shown, row, key))
+            return sortKey(m_store.column(key.index()), row, key.kind());
         return sortKey(shown, 0, key.kind());
     };
     for (const SortTerm& term : terms) {
@@ -699,15 +707,40 @@ QVariant DataSet::value(int row, const Field& field) const
         return {};
     if (field.isCalculated())
         return field.m_calculation({*this, row});
+    const QVariant* own = ownValue(row, field.index());
+    return own ? *own : values::typed(storedValue(row, field.index()), field.type());
+}
 
-    const int column = field.index();
+/// The value of the user's that the row shows in place of the stored one; null where it shows the stored one.
+const QVariant* DataSet::ownValue(int row, int column) const
+{
     const QVariant* own = isEditing() && row == currentRow() ? m_edits.buffer.find(column) : nullptr;
     if (const RowEdit* edit = m_edits.find(row); edit && !own) {
         own = edit->pending.find(column);
         if (!own && m_statusFilter == StatusFilter::Conflicting)
             own = edit->refused.find(column);
     }
-    return own ? *own : values::typed(storedValue(row, column), field.type());
+    return own;
+}
+
+/// Appends the cell that the row sorts by on `key`, where that is not its cell in the store: a value of the user's,
+/// or else what the database is known to hold now, in the form that it gives, as the other rows' cells are. False,
+/// with nothing appended, where the row sorts by its cell in the store.
+bool DataSet::appendSortCell(ColumnStore& cells, int row, const Field& key) const
+{
+    if (key.isCalculated()) {
+        appendValue(cells, value(row, key), key.type());
+        return true;
+    }
+    const int column = key.index();
+    const QVariant* shown = ownValue(row, column);
+    if (!shown) {
+        const RowEdit* edit = m_edits.find(row);
+        shown = edit ? edit->stored.find(column) : nullptr;
+    }
+    if (shown)
+        appendValue(cells, *shown, key.type());
+    return shown != nullptr;
 }
 
 QVariant DataSet::storedValue(int row, int column) const
@@ -849,16 +882,17 @@ std::vector<int> DataSet::arrange(const QString& order, const QString& filter, S
         if (key.isCalculated()) {
             ColumnStore shown;
             for (int row = 0, count = m_store.rowCount(); row < count; ++row)
-                appendValue(shown, value(row, key));
+                appendSortCell(shown, row, key);
             sortRows(view, shown, key.kind(), term->descending);
             continue;
         }
-        // Only the edited rows show other values than those that were read.
+        // Only the edited rows can sort by other cells than those that were read.
         ColumnStore shown;
         std::vector<int> shownCell(m_store.rowCount(), -1);
         for (const int row : m_edits.rows()) {
-            shownCell[row] = shown.size();
-            appendValue(shown, value(row, key));
+            const int cell = shown.size();
+            if (appendSortCell(shown, row, key))
+                shownCell[row] = cell;
         }
         sortRows(view, {.column = m_store.column(key.index()), .overlay = &shown, .overlayCell = shownCell}, key.kind(),
                  term->descending);

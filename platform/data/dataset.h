@@ -214,6 +214,8 @@ private:
     };
 
     QVariant value(int row, const Field& field) const;
+    const QVariant* ownValue(int row, int column) const;
+    bool appendSortCell(ColumnStore& cells, int row, const Field& key) const;
     QVariant storedValue(int row, int column) const;
     /// The same in the form that the database holds it, to be compared or bound (values::held).
     QVariant heldValue(int row, int column) const;

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace velmark {
@@ -54,6 +57,139 @@ void appendFolded(std::string& key, std::string_view utf8)
     key.append(std::move(text).toCaseFolded().toStdString());
 }
 
+/// A number as it is written in decimals: 0.digits times ten to the exponent, without zeros at either end of its
+/// digits; zero has none.
+struct Decimal
+{
+    bool negative = false;
+    int exponent = 0;
+    std::string digits;
+};
+
+/// Each number of up to this many significant digits has a double of its own, which sorts as the number does.
+constexpr std::size_t exactDigits = std::numeric_limits<double>::digits10;
+
+/// Whether a number's text has no more significant digits than a double keeps, as far as telling costs nothing.
+bool hasFewDigits(std::string_view text)
+{
+    std::size_t digits = 0;
+    for (const char character : text) {
+        if (character == 'e' || character == 'E')
+            break;
+        digits += std::size_t(character >= '0' && character <= '9');
+    }
+    return digits <= exactDigits;
+}
+
+/// Reads "-12.3400", " 1.5e-3" and the like; nothing for another text.
+std::optional<Decimal> parseDecimal(std::string_view text)
+{
+    const auto isBlank = [](char character) { return character == ' ' || (character >= '\t' && character <= '\r'); };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+
+    Decimal decimal;
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        decimal.negative = text[at++] == '-';
+    bool afterPoint = false;
+    bool anyDigit = false;
+    for (; at < text.size(); ++at) {
+        const char character = text[at];
+        if (character == '.' && !afterPoint) {
+            afterPoint = true;
+            continue;
+        }
+        if (character < '0' || character > '9')
+            break;
+        anyDigit = true;
+        if (character == '0' && decimal.digits.empty()) {
+            if (afterPoint)
+                --decimal.exponent;
+            continue;
+        }
+        decimal.digits.push_back(character);
+        if (!afterPoint)
+            ++decimal.exponent;
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    if (at < text.size()) {
+        if (text[at] != 'e' && text[at] != 'E')
+            return std::nullopt;
+        ++at;
+        const bool negativePower = at < text.size() && text[at] == '-';
+        if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+            ++at;
+        int power = 0;
+        const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), power);
+        if (error != std::errc() || end != text.data() + text.size() || at == text.size() || power > 100'000)
+            return std::nullopt;
+        decimal.exponent += negativePower ? -power : power;
+    }
+    while (!decimal.digits.empty() && decimal.digits.back() == '0')
+        decimal.digits.pop_back();
+    return decimal;
+}
+
+int signOf(const Decimal& decimal)
+{
+    return decimal.digits.empty() ? 0 : decimal.negative ? -1 : 1;
+}
+
+int compareDecimals(const Decimal& a, const Decimal& b)
+{
+    const int sign = signOf(a);
+    if (sign != signOf(b))
+        return sign < signOf(b) ? -1 : 1;
+    const int magnitude =
+        a.exponent != b.exponent ? (a.exponent < b.exponent ? -1 : 1) : std::clamp(a.digits.compare(b.digits), -1, 1);
+    return sign * magnitude;
+}
+
+/// Bytes that compare as the numbers do.
+void appendExact(std::string& key, const Decimal& decimal)
+{
+    const int sign = signOf(decimal);
+    key.push_back(char(sign + 2));
+    if (sign == 0)
+        return;
+    // A negative number's bytes are inverted: the more it has, the lower it sorts.
+    const quint32 exponent = quint32(decimal.exponent) ^ (quint32(1) << 31);
+    const quint32 ordered = qToBigEndian(sign < 0 ? ~exponent : exponent);
+    key.append(reinterpret_cast<const char*>(&ordered), sizeof ordered);
+    for (const char digit : decimal.digits)
+        key.push_back(sign < 0 ? char('9' - digit + '0') : digit);
+    if (sign < 0)
+        key.push_back('\x7f');
+}
+
+/// A number's text sorts by its double, and where it has more digits than a double keeps, among the texts that
+/// share that double by all of them.
+void appendDecimal(std::string& key, std::string_view text, double number)
+{
+    appendNumber(key, number);
+    if (hasFewDigits(text))
+        return;
+    const std::optional<Decimal> exact = parseDecimal(text);
+    if (!exact || exact->digits.size() <= exactDigits)
+        return;
+    // The cells that hold the double, or its shortest text, sort as it; the others below or above them.
+    std::array<char, 40> shortest{};
+    const auto written =
+        std::to_chars(shortest.data(), shortest.data() + shortest.size(), number, std::chars_format::scientific);
+    const std::optional<Decimal> spelt =
+        written.ec == std::errc() ? parseDecimal(std::string_view(shortest.data(), written.ptr)) : std::nullopt;
+    const int side = spelt ? compareDecimals(*exact, *spelt) : 0;
+    if (side == 0)
+        return;
+    key.resize(key.size() - sizeof(quint64));
+    appendBigEndian(key, signBit + quint64(qint64(side)));
+    appendExact(key, *exact);
+}
+
 void appendKey(std::string& key, const ColumnStore& column, int row, FieldKind kind)
 {
     switch (column.kind(row)) {
@@ -68,7 +204,7 @@ void appendKey(std::string& key, const ColumnStore& column, int row, FieldKind k
             bool isNumber = false;
             const double number = QByteArrayView(column.bytes(row)).toDouble(&isNumber);
             if (isNumber)
-                return appendNumber(key, number);
+                return appendDecimal(key, column.bytes(row), number);
         }
         return appendFolded(key, column.bytes(row));
     case ColumnStore::Kind::Blob:
@@ -83,8 +219,12 @@ struct Entry
 {
     std::array<quint64, 4> head;
     int place;
-    int part;
+    std::uint8_t part;
+    /// The key's length, up to one more than the head holds.
+    std::uint8_t length;
 };
+constexpr std::size_t headBytes = sizeof(Entry::head);
+static_assert(sizeof(Entry) == headBytes + 8, "an entry stays as small as it was");
 
 /// The keys of the rows from `begin` on, one after the other.
 struct KeyPart
@@ -97,6 +237,7 @@ struct KeyPart
 /// Fewer rows than this are not worth a thread.
 constexpr std::size_t rowsPerPart = 50'000;
 constexpr std::size_t mostParts = 8;
+static_assert(mostParts <= std::numeric_limits<decltype(Entry::part)>::max());
 
 } // namespace
 
@@ -143,8 +284,9 @@ void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bo
             if (a.head[word] != b.head[word])
                 return (a.head[word] < b.head[word]) != descending;
         }
-        // A key that ends within its head has a zero there, and nothing more to compare.
-        const int order = (a.head.back() & 0xff) == 0 ? 0 : keyOf(a).compare(keyOf(b));
+        // Keys that end within their heads are padded with zeros there, which their lengths tell from their own.
+        const int order =
+            a.length <= headBytes && b.length <= headBytes ? int(a.length) - int(b.length) : keyOf(a).compare(keyOf(b));
         return order == 0 ? a.place < b.place : (order < 0) != descending;
     };
     const auto boundary = [&](std::size_t part) { return count * part / partCount; };
@@ -185,11 +327,12 @@ void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bo
             part.starts.push_back(part.keys.size());
 
             Entry& entry = entries[place];
+            const std::size_t length = part.keys.size() - start;
             entry.head = {};
             entry.place = int(place);
-            entry.part = int(index);
-            std::memcpy(entry.head.data(), part.keys.data() + start,
-                        std::min(sizeof entry.head, part.keys.size() - start));
+            entry.part = std::uint8_t(index);
+            entry.length = std::uint8_t(std::min(length, headBytes + 1));
+            std::memcpy(entry.head.data(), part.keys.data() + start, std::min(headBytes, length));
             for (quint64& word : entry.head)
                 word = qFromBigEndian(word);
         }

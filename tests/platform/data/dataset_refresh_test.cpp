@@ -117,6 +117,55 @@ TEST_P(Refresh, TheListAfterACommitIsWhatReadingItWholeGives)
     }
 }
 
+TEST_P(Refresh, RowsSortAfterACommitOnTheFormOfTheirValuesThatAFreshReadGives)
+{
+    // Dates, blobs and times whose stored form differs from the one their field converts them to.
+    till.execute("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(20), added DATE, pic BLOB, stamp DATETIME)");
+    const auto reset = [&] {
+        till.execute("DELETE FROM t");
+        till.execute("INSERT INTO t VALUES (1, 'a', '2024-01-01', x'41', '2024-01-01T10:00:00'), "
+                     "(2, 'b', '2024-01-01', x'42', '2024-01-01T09:00:00'), "
+                     "(3, 'c', '2024-01-02', x'43', '2024-01-01T11:00:00')");
+    };
+    const auto openT = [](DataSet& list, const QString& sort) {
+        list.close();
+        list.setWriteMode(DataSet::WriteMode::Batch);
+        list.setCommandText("SELECT * FROM t");
+        list.open();
+        list.setSort(sort);
+        ASSERT_TRUE(list.locate("id", 3));
+    };
+    // Each new value of row 1 ties with another row's.
+    const std::pair<const char*, QVariant> edits[] = {
+        {"name", "b"},
+        {"added", QDate(2024, 1, 2)},
+        {"pic", QByteArray("B")},
+        {"stamp", QDateTime(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC)},
+    };
+    for (const auto& [edited, value] : edits) {
+        for (const char* sort : {"added", "pic", "stamp", "name", "added DESC, stamp", "pic DESC"}) {
+            SCOPED_TRACE(std::string(edited) + " edited, sorted by " + sort);
+            reset();
+            openT(items, sort);
+            change(1, edited, value);
+            // The value on view sorts as the database will give it.
+            items.setSort(sort);
+            const QStringList pending = texts(items, "id");
+            ASSERT_EQ(items.updateBatch().written, 1);
+            DataSet whole(connection);
+            openT(whole, sort);
+            EXPECT_EQ(pending, texts(whole, "id"));
+
+            // Sorted again before the list is read again, and after.
+            items.setSort(sort);
+            ASSERT_TRUE(items.locate("id", 3));
+            EXPECT_EQ(shown(items), shown(whole));
+            items.requery();
+            EXPECT_EQ(shown(items), shown(whole));
+        }
+    }
+}
+
 TEST_P(Refresh, AListOpenedAgainInItsOwnMemoryIsWhatOpeningItAnewGives)
 {
     const struct

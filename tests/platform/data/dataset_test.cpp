@@ -97,6 +97,19 @@ TEST_P(DataSets, SortingIsNumericIgnoresCaseAndAccentsAndFollowsEdits)
     EXPECT_EQ(items.sort(), "cost");
 }
 
+TEST_P(DataSets, DecimalsSortAsTheDatabaseOrdersThem)
+{
+    // They differ past the 15th digit, where a double would make them equal; SQLite keeps them as doubles.
+    till.execute("INSERT INTO item (id, name, cost) VALUES (4, 'Drill', 123456789012345.0002), "
+                 "(5, 'Edge', 123456789012344.9999), (6, 'File', 123456789012345), "
+                 "(7, 'Gimlet', 123456789012345.0001), (8, 'Hook', -123456789012345.0001)");
+    items.requery();
+    for (const char* order : {"cost", "cost DESC"}) {
+        items.setSort(order);
+        EXPECT_EQ(texts(items, "id"), till.rows(QString("SELECT id FROM item ORDER BY %1, id").arg(order))) << order;
+    }
+}
+
 TEST_P(DataSets, FilterExpressions)
 {
     till.execute("INSERT INTO item (id, name) VALUES (4, 'O''Neil (5.) OR é')");
