@@ -156,7 +156,10 @@ QString identityOf(const std::vector<int>& columns, const std::function<QVariant
     QString identity;
     for (const int column : columns) {
         const QVariant part = value(column);
-        identity += part.typeId() == QMetaType::QByteArray ? part.toByteArray().toHex() : part.toString();
+        if (const QByteArray* raw = values::rawText(part))
+            identity += QChar(QChar::ReplacementCharacter) + QString::fromLatin1(raw->toHex());
+        else
+            identity += part.typeId() == QMetaType::QByteArray ? part.toByteArray().toHex() : part.toString();
         identity += QChar::Null;
     }
     return identity;
@@ -378,7 +381,7 @@ bool DataSet::refreshWritten()
     Parameters parameters = m_parameters;
     QStringList placeholders;
     for (const int row : written) {
-        const QVariant identity = storedValue(row, key.front());
+        const QVariant identity = heldValue(row, key.front());
         if (!identity.isValid())
             return false;
         const QString name = "velmark_row_" + QString::number(placeholders.size());
@@ -400,7 +403,7 @@ bool DataSet::refreshWritten()
 
     QHash<QString, int> freshRows;
     for (int row = 0; row < fresh.rowCount(); ++row) {
-        const QString identity = identityOf(key, [&](int column) { return fresh.column(column).value(row); });
+        const QString identity = identityOf(key, [&](int column) { return values::held(fresh.column(column), row); });
         if (freshRows.contains(identity))
             return false;
         freshRows.insert(identity, row);
@@ -409,14 +412,14 @@ bool DataSet::refreshWritten()
     const int current = currentRow();
     for (const int row : written) {
         const RowEdit& edit = *m_edits.find(row);
-        const auto place = freshRows.constFind(identityOf(key, [&](int column) { return storedValue(row, column); }));
+        const auto place = freshRows.constFind(identityOf(key, [&](int column) { return heldValue(row, column); }));
         if (place == freshRows.cend()) {
             m_edits.at(row).absent = true;
             continue;
         }
         RowEdit renewed = carriedOver(edit, [&](int column) { return baseline(row, column); });
         for (int column = 0; column < fresh.columnCount(); ++column)
-            renewed.stored.set(column, fresh.column(column).value(*place));
+            renewed.stored.set(column, values::held(fresh.column(column), *place));
         m_edits.put(row, std::move(renewed));
     }
 
@@ -501,7 +504,7 @@ void DataSet::reread()
     for (const int row : key.empty() ? std::vector<int>() : sought) {
         const RowEdit* edit = m_edits.find(row);
         if (!edit || edit->action != Action::Insert)
-            byIdentity.insert(identityOf(key, [&](int column) { return storedValue(row, column); }), row);
+            byIdentity.insert(identityOf(key, [&](int column) { return heldValue(row, column); }), row);
     }
 
     // All that the kept rows need of the old ones is taken now: the kept rows whole, for those that the query no
@@ -566,8 +569,8 @@ void DataSet::reread()
     for (int row = 0; row < m_store.rowCount() && !byIdentity.isEmpty(); ++row) {
         if (!mayBeSought(row))
             continue;
-        const auto match =
-            byIdentity.constFind(identityOf(key, [&](int column) { return m_store.column(column).value(row); }));
+        const auto match = byIdentity.constFind(
+            identityOf(key, [&](int column) { return values::held(m_store.column(column), row); }));
         if (match != byIdentity.cend()) {
             found.insert(*match, row);
             byIdentity.erase(match);
@@ -747,16 +750,23 @@ QVariant DataSet::storedValue(int row, int column) const
     return stored ? *stored : m_store.column(column).value(row);
 }
 
+QVariant DataSet::heldValue(int row, int column) const
+{
+    const RowEdit* edit = m_edits.find(row);
+    const QVariant* stored = edit ? edit->stored.find(column) : nullptr;
+    return stored ? *stored : values::held(m_store.column(column), row);
+}
+
 /// The value that the database must still hold for a pending change to be written.
 QVariant DataSet::baseline(int row, int column) const
 {
     const RowEdit* edit = m_edits.find(row);
     if (!edit)
-        return m_store.column(column).value(row);
+        return values::held(m_store.column(column), row);
     const QVariant* known = edit->editedFrom.find(column);
     if (!known)
         known = edit->stored.find(column);
-    return known ? *known : m_store.column(column).value(row);
+    return known ? *known : values::held(m_store.column(column), row);
 }
 
 void DataSet::moveTo(int position)
@@ -988,7 +998,7 @@ void DataSet::writeNow(int row, Action action)
     const std::optional<qint64> ownRowsBefore = m_connection.ownRowChanges();
     Transaction transaction(m_connection);
     RowWriter rowWriter = writer();
-    auto result = write(rowWriter, action, m_edits.buffer, [&](int column) { return storedValue(row, column); });
+    auto result = write(rowWriter, action, m_edits.buffer, [&](int column) { return heldValue(row, column); });
     if (!result.written)
         throw DatabaseError(Kind::Conflict, "The row was changed or deleted by someone else since it was read.");
     transaction.commit();

@@ -219,6 +219,8 @@ private:
     const QVariant* ownValue(int row, int column) const;
     bool appendSortCell(ColumnStore& cells, int row, const Field& key) const;
     QVariant storedValue(int row, int column) const;
+    /// The same in the form that the database holds it, to be compared or bound (values::held).
+    QVariant heldValue(int row, int column) const;
     QVariant baseline(int row, int column) const;
     void assign(Field& field, const QVariant& value);
     int currentRow() const { return m_position < 0 ? -1 : m_view[m_position]; }

@@ -36,6 +36,10 @@ struct Dialect
     QString sameValue;
     QString sameText;
     QString sameExactNumber;
+    /// The bytes that the text column %1 holds, where a text may be read otherwise: the server gives "?" for a
+    /// character that the connection's character set lacks, and texts that differ then read the same. Empty where
+    /// every text is read as it is held.
+    QString textBytes;
     /// Set, go back to and drop the savepoint %1. Without the first, a row that differs from what was read is a
     /// conflict even when it already holds what would be written; the last may be empty.
     QString savepoint = "SAVEPOINT %1";

@@ -31,6 +31,19 @@ int indexWhere(const std::vector<FieldDef>& columns, Predicate predicate)
     fail(QString("%1 has several rows with the same %2.").arg(table, key.join(", ")));
 }
 
+/// The text read, or the bytes that the column holds where the server gave a "?" for a character that it could not
+/// convert: that text reads the same as others, the one read first among them.
+QVariant asHeld(QVariant read, const ColumnStore& bytes)
+{
+    if (read.typeId() != QMetaType::QString || bytes.kind(0) == ColumnStore::Kind::Null)
+        return read;
+    const QString& text = *static_cast<const QString*>(read.constData());
+    const std::string_view held = bytes.bytes(0);
+    if (!text.contains(u'?') || std::ranges::count(held, '?') == text.count(u'?'))
+        return read;
+    return values::rawText(QByteArrayView(held));
+}
+
 /// The row's values once the changes are written.
 RowWriter::Baseline afterwards(const Changes& changes, const RowWriter::Baseline& baseline)
 {
@@ -104,6 +117,9 @@ bool RowWriter::writeGuarded(const std::vector<TablePlan>& plans, std::size_t in
         }
     }
 
+    // A text held as its bytes is compared here: an engine may take a parameter only for text that it can convert.
+    if (std::ranges::any_of(m_parameters, [](const QVariant& value) { return values::rawText(value) != nullptr; }))
+        return false;
     const qint64 matched = plan.guardedUpdate->execute(m_parameters);
     if (matched > 1) // The caller's transaction brings them back.
         failAsAmbiguous(plan.table, plan.key.names);
@@ -342,9 +358,20 @@ void RowWriter::addGuardParameters(const TablePlan& plan, const Baseline& baseli
 RowWriter::TablePlan RowWriter::makePlan(const QString& table, std::vector<int> columns, const Key& key)
 {
     const Dialect& dialect = m_driver.dialect();
-    const QStringList words{"SELECT",      columnList(columns), "FROM", dialect.quoted(table), dialect.lockHint,
+    QString selected = columnList(columns);
+    std::vector<int> bytesAt;
+    int next = int(columns.size());
+    for (const int column : columns) {
+        const bool asBytes = !dialect.textBytes.isEmpty() && kindOf(m_columns[column].type) == FieldKind::String;
+        bytesAt.push_back(asBytes ? next++ : -1);
+        if (asBytes)
+            selected += ", " + dialect.textBytes.arg(dialect.quoted(m_columns[column].column));
+    }
+    const QStringList words{"SELECT",      selected,          "FROM", dialect.quoted(table), dialect.lockHint,
                             whereKey(key), dialect.lockSuffix};
-    return {table, key, std::move(columns), m_driver.prepare(words.join(' ').trimmed(), m_timeout), nullptr};
+    TablePlan plan{table, key, std::move(columns), m_driver.prepare(words.join(' ').trimmed(), m_timeout), nullptr};
+    plan.bytesAt = std::move(bytesAt);
+    return plan;
 }
 
 bool RowWriter::readRow(const TablePlan& plan, const Baseline& keyValue, Changes& into)
@@ -357,8 +384,12 @@ bool RowWriter::readRow(const TablePlan& plan, const Baseline& keyValue, Changes
         failAsAmbiguous(plan.table, plan.key.names);
     if (m_row.rowCount() == 0)
         return false;
-    for (int index = 0; index < int(plan.columns.size()); ++index)
-        into.set(plan.columns[index], m_row.column(index).value(0));
+    for (int index = 0; index < int(plan.columns.size()); ++index) {
+        QVariant value = values::held(m_row.column(index), 0);
+        if (const int bytes = plan.bytesAt[index]; bytes >= 0)
+            value = asHeld(std::move(value), m_row.column(bytes));
+        into.set(plan.columns[index], std::move(value));
+    }
     return true;
 }
 

@@ -48,7 +48,6 @@ private:
         std::vector<int> columns;
     };
     /// The statements for some columns of one table.
-    /// The statements for some columns of one table.
     struct TablePlan
     {
         QString table;
@@ -63,6 +62,8 @@ private:
         std::vector<int> guardUses;
         /// What each column will hold once written, where the driver can tell.
         std::vector<Driver::StoredForm> storedForms;
+        /// Where `select` gives the bytes of each column, as Dialect::textBytes does; -1 where it does not.
+        std::vector<int> bytesAt;
     };
 
     const std::vector<TablePlan>& plansFor(const Changes& changes);

@@ -473,6 +473,8 @@ int SqliteStatement::bind(int index, const QVariant& value)
     case QMetaType::Bool:
         return sqlite3_bind_int64(statement, index, *static_cast<const bool*>(value.constData()) ? 1 : 0);
     default:
+        if (const QByteArray* raw = values::rawText(value))
+            return sqlite3_bind_text64(statement, index, raw->constData(), raw->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         return sqlite3_bind_int64(statement, index, value.toLongLong());
     }
 }

@@ -175,6 +175,59 @@ void addInsertedColumns(const std::vector<Token>& all, std::size_t table, const 
     }
 }
 
+/// Which tokens lie within a subquery: a parenthesis that opens with SELECT, VALUES or WITH.
+std::vector<bool> inSubquery(const std::vector<Token>& all)
+{
+    std::vector<bool> inside(all.size());
+    std::vector<bool> groups; // Whether each open parenthesis, or one around it, is a subquery.
+    for (std::size_t at = 0; at < all.size(); ++at) {
+        const Token& token = all[at];
+        if (token.isSymbol(")") && !groups.empty())
+            groups.pop_back();
+        inside[at] = !groups.empty() && groups.back();
+        if (token.isSymbol("(")) {
+            const bool opensQuery =
+                at + 1 < all.size() && (all[at + 1].is("SELECT") || all[at + 1].is("VALUES") || all[at + 1].is("WITH"));
+            groups.push_back(opensQuery || (!groups.empty() && groups.back()));
+        }
+    }
+    return inside;
+}
+
+bool endsFromClause(const Token& token)
+{
+    static constexpr std::array<std::string_view, 8> words{"WHERE",  "GROUP",  "ORDER", "LIMIT",
+                                                           "HAVING", "WINDOW", "UNION", "RETURNING"};
+    return std::ranges::any_of(words, [&](std::string_view word) { return token.is(word); });
+}
+
+/// Whether the statement itself, outside its subqueries, reads or writes more than one table: a join, a list of
+/// tables, UPDATE ... FROM or INSERT ... SELECT.
+bool namesSeveralTables(const std::vector<Token>& all, const std::vector<bool>& inside)
+{
+    const bool isSelect = all.front().is("SELECT");
+    int depth = 0;
+    bool inFrom = false;
+    for (std::size_t at = 1; at < all.size(); ++at) {
+        const Token& token = all[at];
+        if (inside[at])
+            continue;
+        if (token.isSymbol("("))
+            ++depth;
+        else if (token.isSymbol(")"))
+            --depth;
+        if (token.is("JOIN") || token.is("SELECT") || (token.is("FROM") && !isSelect && !all.front().is("DELETE")))
+            return true;
+        if (token.is("FROM"))
+            inFrom = true;
+        else if (endsFromClause(token))
+            inFrom = false;
+        else if (inFrom && depth == 0 && token.isSymbol(","))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<ParameterTarget> parameterTargets(std::string_view sql)
@@ -183,11 +236,15 @@ std::vector<ParameterTarget> parameterTargets(std::string_view sql)
     const std::size_t table = targetTable(all);
     if (table == all.size())
         return {};
+    // Another table's column may have the same name and another type, and the text does not tell whose it is.
+    const std::vector<bool> inside = inSubquery(all);
+    if (namesSeveralTables(all, inside))
+        return {};
     const QString tableName = nameOf(all[table]);
 
     std::vector<ParameterTarget> targets;
     for (std::size_t at = table + 1; at < all.size(); ++at) {
-        if (all[at].kind != Token::Kind::Parameter)
+        if (all[at].kind != Token::Kind::Parameter || inside[at])
             continue;
         if (const Token* column = comparedColumn(all, at)) {
             targets.resize(std::max(targets.size(), std::size_t(all[at].number)));

@@ -16,8 +16,10 @@ struct ParameterTarget
 };
 
 /// The targets of the parameters of one SQLite statement, the first for ?1: from `column = ?` (or another
-/// comparison, or IS) in the table that the statement writes, deletes or first reads, and from the column list of an
-/// INSERT with VALUES. So a value can be written in the form that the column's other rows have.
+/// comparison, or IS) in the table that the statement writes, deletes or reads, and from the column list of an
+/// INSERT with VALUES. So a value can be written in the form that the column's other rows have. None where the
+/// statement itself names more than one table, and none for a parameter within a subquery, where a column may be
+/// another table's.
 std::vector<ParameterTarget> parameterTargets(std::string_view sql);
 
 } // namespace velmark

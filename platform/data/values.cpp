@@ -29,6 +29,18 @@ bool isText(const QVariant& value)
     return value.typeId() == QMetaType::QString;
 }
 
+QString decoded(const RawText& text)
+{
+    return QString::fromUtf8(text.bytes);
+}
+
+/// What a reader of the value sees: a RawText reads as its decoded text.
+QVariant shown(const QVariant& value)
+{
+    const QByteArray* raw = rawText(value);
+    return raw ? QVariant(QString::fromUtf8(*raw)) : value;
+}
+
 bool isReal(const QVariant& value)
 {
     return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
@@ -232,8 +244,35 @@ QVariant orStored(const std::optional<T>& converted, const QVariant& stored)
 
 } // namespace
 
+QVariant held(const ColumnStore& column, int row)
+{
+    if (column.kind(row) != ColumnStore::Kind::Text)
+        return column.value(row);
+    const QByteArrayView bytes(column.bytes(row));
+    // Decoding drops a byte order mark at the start, and the text would read as the one without it.
+    if (bytes.isValidUtf8() && !bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    return rawText(bytes);
+}
+
+QVariant rawText(QByteArrayView bytes)
+{
+    // So that code that knows nothing of it, such as a driver that binds it by its text, still reads its text.
+    static const bool readable = QMetaType::registerConverter<RawText, QString>(decoded);
+    Q_UNUSED(readable)
+    return QVariant::fromValue(RawText{bytes.toByteArray()});
+}
+
+const QByteArray* rawText(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<RawText>() ? &static_cast<const RawText*>(value.constData())->bytes
+                                                              : nullptr;
+}
+
 QVariant typed(const QVariant& stored, FieldType type)
 {
+    if (rawText(stored))
+        return typed(shown(stored), type);
     if (!stored.isValid() || type == FieldType::Unknown)
         return stored;
     switch (kindOf(type)) {
@@ -257,6 +296,8 @@ QVariant typed(const QVariant& stored, FieldType type)
 
 QVariant accepted(const QVariant& value, const FieldDef& field)
 {
+    if (rawText(value))
+        return accepted(shown(value), field);
     if (!value.isValid() || field.type == FieldType::Unknown)
         return value;
     const FieldKind kind = kindOf(field.type);
@@ -308,7 +349,7 @@ QString text(const QVariant& value)
     case QMetaType::QTime:
         return isoTime(value.toTime());
     default:
-        return value.toString();
+        return shown(value).toString();
     }
 }
 
@@ -419,6 +460,8 @@ bool identical(const QVariant& a, const QVariant& b)
 {
     if (a.typeId() != b.typeId())
         return false;
+    if (const QByteArray* raw = rawText(a))
+        return *raw == *rawText(b);
     // QVariant compares doubles fuzzily.
     return a.typeId() == QMetaType::Double ? a.toDouble() == b.toDouble() : a == b;
 }

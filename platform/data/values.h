@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/field_def.h"
+#include "platform/data/row_store.h"
 
 #include <QDateTime>
 #include <QVariant>
@@ -9,6 +10,24 @@
 
 /// Conversions between stored values, typed values and the texts that the user reads and types.
 namespace velmark::values {
+
+/// A text that the database holds in bytes that are not UTF-8, such as a till's code page, or in UTF-8 that begins
+/// with a byte order mark. Decoded, every stray byte becomes U+FFFD and the mark is dropped, and texts that differ
+/// would read the same; so it is kept as its bytes, and is written back and compared as them. It reads as its decoded
+/// text.
+struct RawText
+{
+    QByteArray bytes;
+
+    bool operator==(const RawText&) const = default;
+};
+
+/// A cell as the database holds it, to be compared with the same cell read again or handed back to the database:
+/// what ColumnStore::value() gives, but a RawText for a text that is not UTF-8.
+QVariant held(const ColumnStore& column, int row);
+/// The bytes of a RawText; null for any other value.
+const QByteArray* rawText(const QVariant& value);
+QVariant rawText(QByteArrayView bytes);
 
 /// A stored value as the field's type gives it; one that does not fit comes back unchanged.
 QVariant typed(const QVariant& stored, FieldType type);

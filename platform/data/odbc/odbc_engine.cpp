@@ -30,7 +30,8 @@ Engine mySql()
                     // may ignore case and trailing blanks, and by its bytes, which may be in another character set.
                     .sameValue = "%1 <=> ?",
                     .sameText = "%1 <=> ? AND CAST(%1 AS BINARY) <=> CAST(? AS BINARY)",
-                    .sameExactNumber = "%1 <=> CAST(? AS DECIMAL(65, 30))"},
+                    .sameExactNumber = "%1 <=> CAST(? AS DECIMAL(65, 30))",
+                    .textBytes = "CAST(%1 AS BINARY)"},
         // Unless it is strict, the server cuts and clamps what does not fit and calls that success. Literals are
         // escaped with backslashes and names quoted with backticks, so the session must read them that way, and
         // double quotes enclose text, as they do by default.

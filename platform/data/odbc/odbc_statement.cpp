@@ -2,6 +2,7 @@
 
 #include "platform/data/odbc/odbc_result.h"
 #include "platform/data/odbc/odbc_session.h"
+#include "platform/data/values.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -95,6 +96,9 @@ Parameter timestampParameter(QDate date, QTime time)
 
 Parameter parameterFor(const QVariant& value)
 {
+    // Compared as bytes with the bytes that the column holds, as it was read.
+    if (const QByteArray* raw = values::rawText(value))
+        return bytesParameter(*raw);
     switch (value.typeId()) {
     case QMetaType::UnknownType:
         return {};

@@ -134,6 +134,82 @@ TEST_P(SqliteText, AHalfOfASurrogatePairIsStoredAsAQuestionMarkAndNoConflict)
     EXPECT_THAT(commit(), Pair(1, 0));
 }
 
+/// A till that writes in its code page: "Zürich" in Latin-1, which decodes as "Z\uFFFDrich", as other bytes do.
+TEST_P(SqliteText, ATextThatIsNotUtf8IsComparedAsTheBytesThatTheDatabaseHolds)
+{
+    const QString replaced = QString("Z%1rich").arg(QChar(QChar::ReplacementCharacter));
+    const char* read = "5AFC72696368";
+    struct Case
+    {
+        const char* theirs; // Hex, or nothing when the till leaves the row alone.
+        QString ours;
+        bool conflict;
+    };
+    const Case cases[] = {
+        {nullptr, "Zurich", false},
+        {"5AE472696368", "Zurich", true},
+        {"5AEFBFBD72696368", "Zurich", true},
+        {"5AE472696368", replaced, true},
+        {nullptr, replaced, false},
+        {read, "Zurich", false},
+        {"EFBBBF5A7572696368", "Zurich", true}, // UTF-8 with a byte order mark, which decoding drops.
+    };
+    till.execute("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(20), stock INT)");
+    for (const Case& test : cases) {
+        till.execute("DELETE FROM t");
+        till.execute(QString("INSERT INTO t VALUES (1, CAST(x'%1' AS TEXT), 5)").arg(read));
+        reopen("SELECT * FROM t");
+        EXPECT_EQ(items.record(0).value("name"), replaced);
+        change(1, "name", test.ours);
+        if (test.theirs)
+            till.execute(QString("UPDATE t SET name = CAST(x'%1' AS TEXT)").arg(test.theirs));
+        const QString expected = test.conflict ? QString(test.theirs) : test.ours.toUtf8().toHex().toUpper();
+        EXPECT_THAT(commit(), Pair(!test.conflict, test.conflict)) << test.theirs << " " << test.ours;
+        EXPECT_EQ(till.rows("SELECT hex(name) FROM t"), QStringList(expected)) << test.theirs << " " << test.ours;
+    }
+
+    // A row written at once, on the same roads.
+    items.setWriteMode(DataSet::WriteMode::Immediate);
+    till.execute(QString("UPDATE t SET name = CAST(x'%1' AS TEXT), stock = 5").arg(read));
+    reopen("SELECT * FROM t");
+    change(1, "stock", 6);
+    change(1, "name", "Zurich");
+    EXPECT_THAT(till.rows("SELECT hex(name), stock FROM t"), ElementsAre("5A7572696368|6"));
+    till.execute(QString("UPDATE t SET name = CAST(x'%1' AS TEXT)").arg(read));
+    reopen("SELECT * FROM t");
+    till.execute("UPDATE t SET name = CAST(x'5AE472696368' AS TEXT)");
+    EXPECT_THAT([&] { change(1, "name", "Zurich"); }, failsAs(Kind::Conflict));
+    items.cancel();
+    EXPECT_EQ(till.rows("SELECT hex(name) FROM t"), QStringList("5AE472696368"));
+}
+
+TEST_P(SqliteText, RowsKeyedByTextsThatAreNotUtf8AreWrittenAndKnownAgain)
+{
+    // Both keys read as "\uFFFD1".
+    till.execute("CREATE TABLE k (code VARCHAR(9) PRIMARY KEY, stock INT, label VARCHAR(9))");
+    till.execute(
+        "INSERT INTO k VALUES (CAST(x'FC31' AS TEXT), 1, CAST(x'FC' AS TEXT)), (CAST(x'E431' AS TEXT), 2, '')");
+    reopen("SELECT * FROM k");
+    for (const int row : {0, 1}) {
+        items.moveTo(row);
+        items.edit();
+        items["stock"].setValue(10 * (row + 1));
+        items.post();
+    }
+    EXPECT_THAT(commit(), Pair(2, 0));
+    EXPECT_THAT(till.rows("SELECT hex(code), stock FROM k ORDER BY stock"), ElementsAre("FC31|10", "E431|20"));
+    items.requery();
+    EXPECT_THAT(under(Status::Written, "stock"), ElementsAre("10", "20"));
+
+    // What the rows are known to hold now is their bytes too.
+    items.first();
+    items.edit();
+    items["label"].setValue("ours");
+    items.post();
+    EXPECT_THAT(commit(), Pair(1, 0));
+    EXPECT_THAT(till.rows("SELECT label FROM k ORDER BY stock"), ElementsAre("ours", ""));
+}
+
 TEST_P(SqliteText, TextsOfEveryLengthAreWrittenWhole)
 {
     // A long text after a short one, and a short one after it, in the same statement.
@@ -144,6 +220,53 @@ TEST_P(SqliteText, TextsOfEveryLengthAreWrittenWhole)
         EXPECT_EQ(till.rows("SELECT typeof(notes) || ':' || notes FROM item WHERE id = 3"),
                   QStringList{"text:" + text});
     }
+}
+
+using MariaDbText = ShopFixture;
+INSTANTIATE_TEST_SUITE_P(, MariaDbText, testing::Values(Engine::MariaDb), engineName);
+
+/// The server gives "?" for a byte that the column's character set lacks, so 0xFC and 0xE4 read the same there.
+TEST_P(MariaDbText, ATextThatTheServerCannotConvertIsComparedAsTheBytesThatItHolds)
+{
+    till.execute("CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(20) CHARACTER SET ascii, "
+                 "word VARCHAR(20) CHARACTER SET latin1)");
+    till.execute("INSERT INTO t VALUES (1, CAST(x'5AFC' AS CHAR CHARACTER SET ascii), 'Größe?')");
+    reopen("SELECT * FROM t");
+    EXPECT_EQ(items.record(0).value("name"), "Z?");
+    change(1, "name", "Zurich");
+    till.execute("UPDATE t SET name = CAST(x'5AE4' AS CHAR CHARACTER SET ascii)");
+    EXPECT_THAT(commit(), Pair(0, 1));
+    EXPECT_EQ(till.rows("SELECT hex(name) FROM t"), QStringList("5AE4"));
+
+    // The conflict read the row's bytes, and the same change is written while they stay.
+    change(1, "name", "Zurich");
+    EXPECT_THAT(commit(), Pair(1, 0));
+    EXPECT_EQ(till.rows("SELECT name FROM t"), QStringList("Zurich"));
+
+    // A question mark that the column holds is no sign of a character lost.
+    change(1, "word", "Size");
+    EXPECT_THAT(commit(), Pair(1, 0));
+    EXPECT_EQ(till.rows("SELECT word FROM t"), QStringList("Size"));
+}
+
+using SqliteJoin = ShopFixture;
+INSTANTIATE_TEST_SUITE_P(, SqliteJoin, testing::Values(Engine::Sqlite), engineName);
+
+/// The update of the first table also checks the other's row, in a subquery of its own.
+TEST_P(SqliteJoin, ADateWrittenWithTheOtherTableOfTheRowKeepsTheFormOfItsColumn)
+{
+    till.execute("ALTER TABLE item ADD COLUMN sold DATE");
+    till.execute("UPDATE item SET sold = '2024-01-31'");
+    items.defineKey({"item", {{"id", "id"}}});
+    items.defineKey({"web", {{"item_id", "id"}}});
+    reopen("SELECT i.id, i.sold, w.brand FROM item i JOIN web w ON w.item_id = i.id ORDER BY i.id");
+    for (const char* brand : {"Ours", "Ours again"}) {
+        change(1, "sold", QDateTime({2024, 10, 7}, {15, 30}, Qt::UTC));
+        change(1, "brand", brand);
+        EXPECT_THAT(commit(), Pair(1, 0));
+    }
+    EXPECT_THAT(till.rows("SELECT sold, brand FROM item JOIN web ON item_id = id WHERE id = 1"),
+                ElementsAre("2024-10-07|Ours again"));
 }
 
 using LostReply = ShopFixture;
