@@ -2,6 +2,7 @@
 
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "tests/support/compound_file.h"
 #include "tests/support/printing.h"
 #include "tests/support/sandbox.h"
 
@@ -125,6 +126,94 @@ TEST(Workbook, FormulasGiveTheirSavedResults)
     }
     // Never calculated, so there is no value to import.
     expectColumn(readFile(fixture("openpyxl_formulas.xlsx")), 2, {{Type::Error, "#N/A"}}, true);
+}
+
+/// Values one after the other, as a binary workbook stores them.
+template <typename... Values>
+QByteArray littleEndian(Values... values)
+{
+    QByteArray bytes;
+    const auto append = [&](auto value) {
+        char at[sizeof(value)];
+        qToLittleEndian(value, at);
+        bytes.append(at, sizeof(value));
+    };
+    (append(values), ...);
+    return bytes;
+}
+
+QByteArray record(quint16 type, const QByteArray& data = {})
+{
+    return littleEndian(type, quint16(data.size())) + data;
+}
+
+/// An Excel 97 workbook whose only worksheet holds these records between its BOF and its EOF.
+QByteArray xlsWith(const QByteArray& cellRecords, const char* streamName = "Workbook")
+{
+    const auto bof = [](quint16 kind) {
+        return record(0x0809, littleEndian(quint16(0x0600), kind, quint16(0), quint16(1997), 0U, 6U));
+    };
+    const QByteArray sheetName = littleEndian(quint8(5), quint8(0)) + "Items";
+    const auto boundSheet = [&](quint32 offset) {
+        return record(0x0085, littleEndian(offset, quint16(0)) + sheetName);
+    };
+    const qsizetype sheetOffset = bof(0x0005).size() + boundSheet(0).size() + record(0x000A).size();
+    const QByteArray globals = bof(0x0005) + boundSheet(sheetOffset) + record(0x000A);
+    return compoundFile(streamName, globals + bof(0x0010) + cellRecords + record(0x000A));
+}
+
+/// A formula at column 0 of `row` under the record type of `type`, which gave `result`.
+QByteArray formula(quint16 type, quint16 row, double result)
+{
+    // BIFF3 and BIFF4 lack the four bytes before the formula's size.
+    const QByteArray rest =
+        type == 0x0006 ? littleEndian(quint16(0), 0U, quint16(3)) : littleEndian(quint16(0), quint16(3));
+    return record(type,
+                  littleEndian(row, quint16(0), quint16(0), result) + rest + littleEndian(quint8(0x1E), quint16(7)));
+}
+
+/// Excel reads these too, though its own writer writes them otherwise.
+TEST(Workbook, ReadsTheCellsThatOtherProgramsWriteIntoExcel97Workbooks)
+{
+    const QByteArray number = record(0x0203, littleEndian(quint16(1), quint16(2), quint16(0), 4.5));
+    const QByteArray textResult =
+        record(0x0406, littleEndian(quint16(3), quint16(0), quint16(0), quint64(0xFFFF) << 48, quint16(0), quint16(0)))
+        + record(0x0207, littleEndian(quint16(2), quint8(0)) + "Ab");
+    const QByteArray attributes(3, '\0');
+    const struct
+    {
+        const char* what;
+        QByteArray file;
+        QStringList cells;
+    } cases[] = {
+        {"formulas under the numbers of BIFF3 and BIFF4",
+         xlsWith(formula(0x0006, 0, 1.5) + formula(0x0206, 1, 2) + formula(0x0406, 2, -3) + textResult),
+         {"0,0=1.5", "1,0=2", "2,0=-3", "3,0=Ab"}},
+        {"cells of BIFF2",
+         xlsWith(
+             record(0x0001, littleEndian(quint16(0), quint16(0)) + attributes)
+             + record(0x0002, littleEndian(quint16(0), quint16(1)) + attributes + littleEndian(quint16(65535)))
+             + record(0x0003, littleEndian(quint16(0), quint16(2)) + attributes + littleEndian(-0.25))
+             + record(0x0004, littleEndian(quint16(1), quint16(0)) + attributes + littleEndian(quint8(4)) + "Caf\xE9")
+             + record(0x0005, littleEndian(quint16(1), quint16(1)) + attributes + littleEndian(quint8(1), quint8(0)))
+             + record(0x0005, littleEndian(quint16(1), quint16(2)) + attributes + littleEndian(quint8(7), quint8(1)))),
+         {"0,1=65535", "0,2=-0.25", "1,0=Café", "1,1=TRUE", "1,2=#DIV/0!"}},
+        {"a DIMENSIONS of 16 bytes",
+         xlsWith(record(0x0200, littleEndian(0U, 2U, quint16(0), quint16(3), quint16(0), quint16(0))) + number),
+         {"1,2=4.5"}},
+        {"the stream in capitals", xlsWith(number, "BOOK"), {"1,2=4.5"}},
+        {"the stream in small letters", xlsWith(number, "book"), {"1,2=4.5"}},
+    };
+    for (const auto& [what, file, cells] : cases) {
+        try {
+            EXPECT_EQ(dump(readBytes(file)), cells) << what;
+        } catch (const Error& error) {
+            ADD_FAILURE() << what << ": " << error.what();
+        }
+    }
+    const Sheet formulas = readBytes(cases[0].file);
+    for (const Cell& cell : formulas.cells())
+        EXPECT_TRUE(cell.isFormulaResult) << cell.row;
 }
 
 TEST(Workbook, FindsTheFirstTabAndPlacesItsCells)

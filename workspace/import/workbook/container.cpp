@@ -63,6 +63,16 @@ void initializeLibrary()
     });
 }
 
+/// The names within a compound file ignore case.
+GsfInput* childIgnoringCase(GsfInfile* folder, const QString& name)
+{
+    for (int index = 0, count = gsf_infile_num_children(folder); index < count; ++index) {
+        if (name.compare(QString::fromUtf8(gsf_infile_name_by_index(folder, index)), Qt::CaseInsensitive) == 0)
+            return gsf_infile_child_by_index(folder, index);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void InputDeleter::operator()(GsfInput* input) const
@@ -148,7 +158,8 @@ Input Container::find(const QString& path) const
 {
     Input input(GSF_INPUT(g_object_ref(m_root.get())));
     for (const QString& name : path.split('/')) {
-        input.reset(gsf_infile_child_by_name(GSF_INFILE(input.get()), name.toUtf8().constData()));
+        input.reset(m_kind == Kind::Zip ? gsf_infile_child_by_name(GSF_INFILE(input.get()), name.toUtf8().constData())
+                                        : childIgnoringCase(GSF_INFILE(input.get()), name));
         if (!input)
             break;
     }
