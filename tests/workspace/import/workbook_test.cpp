@@ -1,10 +1,13 @@
 #include "workspace/import/workbook/workbook.h"
 
+#include "workspace/import/workbook/container.h"
+
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "tests/support/compound_file.h"
 #include "tests/support/printing.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/zip_archive.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -273,6 +276,61 @@ TEST(Workbook, ADamagedFileIsRefusedOrReadCorrectly)
         QByteArray changed = archive;
         changed[at] = char(changed[at] ^ 0x10);
         expectRefusedOrSame(changed, cells, at);
+    }
+}
+
+TEST(Workbook, AnArchiveIsReadByItsDirectoryInEitherOfItsForms)
+{
+    const QByteArray archive = files::read(fixture("calc.xlsx"));
+    const QStringList cells = dump(readBytes(archive));
+    const Container container(archive);
+    QList<std::pair<QByteArray, QByteArray>> members;
+    for (const char* name : {"_rels/.rels", "xl/_rels/workbook.xml.rels", "xl/workbook.xml", "xl/styles.xml",
+                             "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"})
+        members.emplace_back(name, container.open(name).readAll());
+    for (const ZipMethod method : {ZipMethod::Stored, ZipMethod::Deflated}) {
+        for (const ZipFields fields : {ZipFields::Usual, ZipFields::Zip64})
+            EXPECT_EQ(dump(readBytes(zipArchive(members, method, fields))), cells) << int(method) << int(fields);
+    }
+}
+
+/// A member whose directory entry says other than what it holds is damaged, for a flipped bit may well unpack to
+/// another price.
+TEST(Workbook, AMemberOfAnArchiveIsReadOnlyWhenItsDirectoryEntryFits)
+{
+    const QByteArray archive = files::read(fixture("calc.xlsx"));
+    const QByteArrayView sheet = "xl/worksheets/sheet1.xml";
+    qsizetype entry = -1;
+    for (qsizetype at = 0; entry < 0 && (at = archive.indexOf("PK\x01\x02", at + 1)) > 0;) {
+        if (QByteArrayView(archive).sliced(at + 46).startsWith(sheet))
+            entry = at;
+    }
+    ASSERT_GT(entry, 0);
+
+    const struct
+    {
+        const char* what;
+        int offset;
+        int width;
+        int change;
+        const char* failure;
+    } cases[] = {
+        {"its checksum", 16, 4, 1, "damaged"},
+        {"its packed size, less", 20, 4, -16, "damaged"},
+        {"its size, less", 24, 4, -1, "damaged"},
+        {"its size, more", 24, 4, 1, "damaged"},
+        {"its method", 10, 2, 4, "damaged"},
+        {"where it is", 42, 4, 1, "damaged"},
+        {"its flags, as encrypted", 8, 2, 1, "password"},
+    };
+    for (const auto& [what, offset, width, change, failure] : cases) {
+        QByteArray changed = archive;
+        char* field = changed.data() + entry + offset;
+        if (width == 2)
+            qToLittleEndian<quint16>(qFromLittleEndian<quint16>(field) + change, field);
+        else
+            qToLittleEndian<quint32>(qFromLittleEndian<quint32>(field) + change, field);
+        EXPECT_THAT(failureOf(changed), HasSubstr(failure)) << what;
     }
 }
 
