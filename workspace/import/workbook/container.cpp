@@ -8,6 +8,7 @@
 #include <gsf/gsf.h>
 
 #include <mutex>
+#include <utility>
 
 namespace velmark::workbook {
 
@@ -82,6 +83,16 @@ QByteArray Member::read(qint64 maximum)
 {
     const QByteArray bytes = unread().first(std::clamp<qint64>(remaining(), 0, maximum)).toByteArray();
     m_position += bytes.size();
+    return bytes;
+}
+
+QByteArray Member::readAll()
+{
+    if (m_position > 0)
+        return read(remaining());
+    // Handed over, not copied: a binary workbook's stream may take a good part of the memory.
+    QByteArray bytes = std::exchange(m_bytes, QByteArray(padding, '\0'));
+    bytes.truncate(bytes.size() - padding);
     return bytes;
 }
 

@@ -34,7 +34,7 @@ public:
     QByteArrayView unread() const { return QByteArrayView(m_bytes).sliced(m_position, remaining()); }
     /// Up to `maximum` bytes; none at the end.
     QByteArray read(qint64 maximum);
-    QByteArray readAll() { return read(remaining()); }
+    QByteArray readAll();
     /// The bytes that are still to be read.
     qint64 remaining() const { return m_bytes.size() - padding - m_position; }
 
