@@ -15,8 +15,8 @@ public:
     bool contains(const QByteArray& name) const { return m_entries.contains(name); }
     /// What the directory says that a member unpacks to.
     qint64 size(const QByteArray& name) const;
-    /// With `padding` zero bytes behind. Throws when it is missing or encrypted, or when what it unpacks to has another
-    /// size or checksum than the directory gives.
+    /// With `padding` zero bytes behind, in memory of the size() that the caller has found bearable. Throws when it is
+    /// missing or encrypted, or when what it unpacks to has another size or checksum than the directory gives.
     QByteArray unpack(const QByteArray& name, qsizetype padding) const;
 
 private:
