@@ -12,7 +12,9 @@
 
 #include <QLineEdit>
 
-#include <zlib.h>
+#include <libdeflate.h>
+
+#include <memory>
 
 namespace velmark::bench {
 namespace {
@@ -84,7 +86,8 @@ Side importOf(int rowCount)
     return {QString("%1 rows").arg(rowCount), [rowCount] { return importInto(rowCount); }};
 }
 
-/// Reading the workbook into cells, against inflating its sheet's XML alone into memory that is at hand.
+/// Reading the workbook into cells, against inflating its sheet's XML alone into memory that is at hand, by the
+/// fastest inflater there is.
 Ratio measureImportRead()
 {
     Shop shop(scaled(100'000));
@@ -97,16 +100,12 @@ Ratio measureImportRead()
         require(workbook::readFile(path).lastRow() == shop.items().recordCount(), "every row is read");
     };
     QByteArray inflated(sheet.size(), '\0');
+    const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     const auto inflate = [&] {
-        z_stream stream{};
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-        stream.avail_in = uInt(packed.size());
-        stream.next_out = reinterpret_cast<Bytef*>(inflated.data());
-        stream.avail_out = uInt(inflated.size());
-        inflateInit2(&stream, -MAX_WBITS);
-        const int result = ::inflate(&stream, Z_FINISH);
-        inflateEnd(&stream);
-        require(result == Z_STREAM_END && stream.total_out == uLong(sheet.size()), "the sheet inflates");
+        const libdeflate_result result = libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(),
+                                                                       inflated.data(), inflated.size(), nullptr);
+        require(result == LIBDEFLATE_SUCCESS, "the sheet inflates");
     };
     inflate();
     require(inflated == sheet, "the sheet inflates to itself");

@@ -2,8 +2,9 @@
 # Usage: check-windows.sh [BUILD-FOLDER]
 # Compiles every source of the program for Windows with MinGW-w64, syntax only, so that the code that is only for
 # Windows is compiled too. Each file gets the definitions and the project's include folders that it has in
-# BUILD-FOLDER (build/ by default, which must be configured), and of the system's headers only Qt's, OpenSSL's and
-# SQLite's; the C and C++ libraries, ODBC and Windows itself come from MinGW.
+# BUILD-FOLDER (build/ by default, which must be configured), and of the system's headers only Qt's, OpenSSL's,
+# SQLite's and libdeflate's, which Debian has for Linux alone and which are the same for Windows; the C and C++
+# libraries, ODBC and Windows itself come from MinGW.
 #
 # This proves that the sources parse and type-check against Windows' headers with Q_OS_WIN set. It does not prove
 # that they link or run, and it cannot see what only a Windows build of Qt declares: these Qt headers are configured
@@ -23,7 +24,7 @@ multiarch=$(gcc -print-multiarch)
 headers=$build/windows-headers
 rm -rf "$headers"
 mkdir -p "$headers/openssl"
-ln -s /usr/include/sqlite3.h /usr/include/sqlite3ext.h "$headers/"
+ln -s /usr/include/sqlite3.h /usr/include/sqlite3ext.h /usr/include/libdeflate.h "$headers/"
 ln -s /usr/include/openssl/*.h "/usr/include/$multiarch"/openssl/*.h "$headers/openssl/"
 
 python3 - "$build/compile_commands.json" "$headers" "/usr/include/$multiarch/qt6" \

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
-    libsqlite3-dev unixodbc-dev libssl-dev libgsf-1-dev zlib1g-dev
+    libsqlite3-dev unixodbc-dev libssl-dev libgsf-1-dev libdeflate-dev zlib1g-dev
     libgtest-dev libgmock-dev
     python3 openssl
 )

@@ -91,7 +91,9 @@ try {
     writeSeeds(corpus.filePath("lvf"), {lvf::encode({{"Price", {">", "9,99 €", ""}, 2}, {"", {}, -1}})});
     const QByteArrayList xlsFiles = fixtures(workbooks, "*.xls");
     writeSeeds(corpus.filePath("xls"), withContents(xlsFiles, unpackXls) << withSiblingOfRoot(xlsFiles.first()));
-    writeSeeds(corpus.filePath("xlsx"), withContents(fixtures(workbooks, "*.xlsx"), unpackXlsx));
+    const QByteArray calc = files::read(QDir(workbooks).filePath("calc.xlsx"));
+    writeSeeds(corpus.filePath("xlsx"), withContents(fixtures(workbooks, "*.xlsx"), unpackXlsx)
+                                            << packXlsxWithZip64(unpackXlsx(calc)));
     writeSeeds(corpus.filePath("connection_string"), connectionStrings());
     return 0;
 } catch (const std::exception& failure) {

@@ -1,6 +1,7 @@
 #include "tests/fuzz/workbooks.h"
 
 #include "tests/fuzz/fuzzer.h"
+#include "tests/support/zip_archive.h"
 #include "workspace/import/workbook/container.h"
 #include "workspace/import/workbook/sheet_builder.h"
 #include "workspace/import/workbook/workbook.h"
@@ -57,6 +58,18 @@ QByteArray pack(GsfOutfile* (*newContainer)(GsfOutput*), const Members& members)
     return file;
 }
 
+/// The parts of an .xlsx workbook by their paths.
+Members membersOf(const QByteArray& parts)
+{
+    QByteArrayList contents = parts.split('\0');
+    Members members;
+    for (const char* path : xlsxParts) {
+        if (!contents.isEmpty())
+            members.insert(path, contents.takeFirst());
+    }
+    return members;
+}
+
 } // namespace
 
 QByteArray packXls(const QByteArray& records)
@@ -71,13 +84,16 @@ QByteArray unpackXls(const QByteArray& file)
 
 QByteArray packXlsx(const QByteArray& parts)
 {
-    QByteArrayList contents = parts.split('\0');
-    Members members;
-    for (const char* path : xlsxParts) {
-        if (!contents.isEmpty())
-            members.insert(path, contents.takeFirst());
-    }
-    return pack([](GsfOutput* sink) { return gsf_outfile_zip_new(sink, nullptr); }, members);
+    return pack([](GsfOutput* sink) { return gsf_outfile_zip_new(sink, nullptr); }, membersOf(parts));
+}
+
+QByteArray packXlsxWithZip64(const QByteArray& parts)
+{
+    const Members members = membersOf(parts);
+    QList<std::pair<QByteArray, QByteArray>> files;
+    for (const auto& [path, content] : members.asKeyValueRange())
+        files.emplace_back(path.toUtf8(), content);
+    return zipArchive(files, ZipMethod::Stored, ZipFields::Zip64);
 }
 
 QByteArray unpackXlsx(const QByteArray& file)

@@ -9,7 +9,10 @@
 namespace velmark::test {
 
 enum class ZipMethod { Stored, Deflated };
+/// Whether the directory gives sizes and offsets in the fields of ZIP64, as some writers do for every archive.
+enum class ZipFields { Usual, Zip64 };
 
-QByteArray zipArchive(const QList<std::pair<QByteArray, QByteArray>>& members, ZipMethod method);
+QByteArray zipArchive(const QList<std::pair<QByteArray, QByteArray>>& members, ZipMethod method,
+                      ZipFields fields = ZipFields::Usual);
 
 } // namespace velmark::test

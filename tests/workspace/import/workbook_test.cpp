@@ -1,9 +1,13 @@
 #include "workspace/import/workbook/workbook.h"
 
+#include "workspace/import/workbook/container.h"
+
 #include "platform/system/error.h"
 #include "platform/system/files.h"
+#include "tests/support/compound_file.h"
 #include "tests/support/printing.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/zip_archive.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -127,6 +131,94 @@ TEST(Workbook, FormulasGiveTheirSavedResults)
     expectColumn(readFile(fixture("openpyxl_formulas.xlsx")), 2, {{Type::Error, "#N/A"}}, true);
 }
 
+/// Values one after the other, as a binary workbook stores them.
+template <typename... Values>
+QByteArray littleEndian(Values... values)
+{
+    QByteArray bytes;
+    const auto append = [&](auto value) {
+        char at[sizeof(value)];
+        qToLittleEndian(value, at);
+        bytes.append(at, sizeof(value));
+    };
+    (append(values), ...);
+    return bytes;
+}
+
+QByteArray record(quint16 type, const QByteArray& data = {})
+{
+    return littleEndian(type, quint16(data.size())) + data;
+}
+
+/// An Excel 97 workbook whose only worksheet holds these records between its BOF and its EOF.
+QByteArray xlsWith(const QByteArray& cellRecords, const char* streamName = "Workbook")
+{
+    const auto bof = [](quint16 kind) {
+        return record(0x0809, littleEndian(quint16(0x0600), kind, quint16(0), quint16(1997), 0U, 6U));
+    };
+    const QByteArray sheetName = littleEndian(quint8(5), quint8(0)) + "Items";
+    const auto boundSheet = [&](quint32 offset) {
+        return record(0x0085, littleEndian(offset, quint16(0)) + sheetName);
+    };
+    const qsizetype sheetOffset = bof(0x0005).size() + boundSheet(0).size() + record(0x000A).size();
+    const QByteArray globals = bof(0x0005) + boundSheet(sheetOffset) + record(0x000A);
+    return compoundFile(streamName, globals + bof(0x0010) + cellRecords + record(0x000A));
+}
+
+/// A formula at column 0 of `row` under the record type of `type`, which gave `result`.
+QByteArray formula(quint16 type, quint16 row, double result)
+{
+    // BIFF3 and BIFF4 lack the four bytes before the formula's size.
+    const QByteArray rest =
+        type == 0x0006 ? littleEndian(quint16(0), 0U, quint16(3)) : littleEndian(quint16(0), quint16(3));
+    return record(type,
+                  littleEndian(row, quint16(0), quint16(0), result) + rest + littleEndian(quint8(0x1E), quint16(7)));
+}
+
+/// Excel reads these too, though its own writer writes them otherwise.
+TEST(Workbook, ReadsTheCellsThatOtherProgramsWriteIntoExcel97Workbooks)
+{
+    const QByteArray number = record(0x0203, littleEndian(quint16(1), quint16(2), quint16(0), 4.5));
+    const QByteArray textResult =
+        record(0x0406, littleEndian(quint16(3), quint16(0), quint16(0), quint64(0xFFFF) << 48, quint16(0), quint16(0)))
+        + record(0x0207, littleEndian(quint16(2), quint8(0)) + "Ab");
+    const QByteArray attributes(3, '\0');
+    const struct
+    {
+        const char* what;
+        QByteArray file;
+        QStringList cells;
+    } cases[] = {
+        {"formulas under the numbers of BIFF3 and BIFF4",
+         xlsWith(formula(0x0006, 0, 1.5) + formula(0x0206, 1, 2) + formula(0x0406, 2, -3) + textResult),
+         {"0,0=1.5", "1,0=2", "2,0=-3", "3,0=Ab"}},
+        {"cells of BIFF2",
+         xlsWith(
+             record(0x0001, littleEndian(quint16(0), quint16(0)) + attributes)
+             + record(0x0002, littleEndian(quint16(0), quint16(1)) + attributes + littleEndian(quint16(65535)))
+             + record(0x0003, littleEndian(quint16(0), quint16(2)) + attributes + littleEndian(-0.25))
+             + record(0x0004, littleEndian(quint16(1), quint16(0)) + attributes + littleEndian(quint8(4)) + "Caf\xE9")
+             + record(0x0005, littleEndian(quint16(1), quint16(1)) + attributes + littleEndian(quint8(1), quint8(0)))
+             + record(0x0005, littleEndian(quint16(1), quint16(2)) + attributes + littleEndian(quint8(7), quint8(1)))),
+         {"0,1=65535", "0,2=-0.25", "1,0=Café", "1,1=TRUE", "1,2=#DIV/0!"}},
+        {"a DIMENSIONS of 16 bytes",
+         xlsWith(record(0x0200, littleEndian(0U, 2U, quint16(0), quint16(3), quint16(0), quint16(0))) + number),
+         {"1,2=4.5"}},
+        {"the stream in capitals", xlsWith(number, "BOOK"), {"1,2=4.5"}},
+        {"the stream in small letters", xlsWith(number, "book"), {"1,2=4.5"}},
+    };
+    for (const auto& [what, file, cells] : cases) {
+        try {
+            EXPECT_EQ(dump(readBytes(file)), cells) << what;
+        } catch (const Error& error) {
+            ADD_FAILURE() << what << ": " << error.what();
+        }
+    }
+    const Sheet formulas = readBytes(cases[0].file);
+    for (const Cell& cell : formulas.cells())
+        EXPECT_TRUE(cell.isFormulaResult) << cell.row;
+}
+
 TEST(Workbook, FindsTheFirstTabAndPlacesItsCells)
 {
     const std::pair<const char*, QStringList> cases[] = {
@@ -184,6 +276,61 @@ TEST(Workbook, ADamagedFileIsRefusedOrReadCorrectly)
         QByteArray changed = archive;
         changed[at] = char(changed[at] ^ 0x10);
         expectRefusedOrSame(changed, cells, at);
+    }
+}
+
+TEST(Workbook, AnArchiveIsReadByItsDirectoryInEitherOfItsForms)
+{
+    const QByteArray archive = files::read(fixture("calc.xlsx"));
+    const QStringList cells = dump(readBytes(archive));
+    const Container container(archive);
+    QList<std::pair<QByteArray, QByteArray>> members;
+    for (const char* name : {"_rels/.rels", "xl/_rels/workbook.xml.rels", "xl/workbook.xml", "xl/styles.xml",
+                             "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"})
+        members.emplace_back(name, container.open(name).readAll());
+    for (const ZipMethod method : {ZipMethod::Stored, ZipMethod::Deflated}) {
+        for (const ZipFields fields : {ZipFields::Usual, ZipFields::Zip64})
+            EXPECT_EQ(dump(readBytes(zipArchive(members, method, fields))), cells) << int(method) << int(fields);
+    }
+}
+
+/// A member whose directory entry says other than what it holds is damaged, for a flipped bit may well unpack to
+/// another price.
+TEST(Workbook, AMemberOfAnArchiveIsReadOnlyWhenItsDirectoryEntryFits)
+{
+    const QByteArray archive = files::read(fixture("calc.xlsx"));
+    const QByteArrayView sheet = "xl/worksheets/sheet1.xml";
+    qsizetype entry = -1;
+    for (qsizetype at = 0; entry < 0 && (at = archive.indexOf("PK\x01\x02", at + 1)) > 0;) {
+        if (QByteArrayView(archive).sliced(at + 46).startsWith(sheet))
+            entry = at;
+    }
+    ASSERT_GT(entry, 0);
+
+    const struct
+    {
+        const char* what;
+        int offset;
+        int width;
+        int change;
+        const char* failure;
+    } cases[] = {
+        {"its checksum", 16, 4, 1, "damaged"},
+        {"its packed size, less", 20, 4, -16, "damaged"},
+        {"its size, less", 24, 4, -1, "damaged"},
+        {"its size, more", 24, 4, 1, "damaged"},
+        {"its method", 10, 2, 4, "damaged"},
+        {"where it is", 42, 4, 1, "damaged"},
+        {"its flags, as encrypted", 8, 2, 1, "password"},
+    };
+    for (const auto& [what, offset, width, change, failure] : cases) {
+        QByteArray changed = archive;
+        char* field = changed.data() + entry + offset;
+        if (width == 2)
+            qToLittleEndian<quint16>(qFromLittleEndian<quint16>(field) + change, field);
+        else
+            qToLittleEndian<quint32>(qFromLittleEndian<quint32>(field) + change, field);
+        EXPECT_THAT(failureOf(changed), HasSubstr(failure)) << what;
     }
 }
 

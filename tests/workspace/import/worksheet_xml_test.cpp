@@ -234,7 +234,8 @@ TEST(WorksheetXml, TheScannerReadsTheSharedStringsThatTheGeneralReaderReads)
 
 TEST(WorksheetXml, CellsAreReadWholeWhereverTheUnpackedPartEnds)
 {
-    // Unpacked several times over, with texts of a third of the longest that fall at every place of a refill.
+    // Many of the general reader's chunks, with texts of a third of the longest that fall at every place of a chunk's
+    // end.
     QByteArray rows;
     int row = 1;
     for (; rows.size() < (12 << 20); ++row) {

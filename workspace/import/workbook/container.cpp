@@ -1,15 +1,14 @@
 #include "workspace/import/workbook/container.h"
 
-#include "workspace/import/workbook/checksum.h"
 #include "workspace/import/workbook/failures.h"
 
 #include <QStringList>
 #include <QtEndian>
 
 #include <gsf/gsf.h>
-#include <zlib.h>
 
 #include <mutex>
+#include <utility>
 
 namespace velmark::workbook {
 
@@ -63,6 +62,16 @@ void initializeLibrary()
     });
 }
 
+/// The names within a compound file ignore case.
+GsfInput* childIgnoringCase(GsfInfile* folder, const QString& name)
+{
+    for (int index = 0, count = gsf_infile_num_children(folder); index < count; ++index) {
+        if (name.compare(QString::fromUtf8(gsf_infile_name_by_index(folder, index)), Qt::CaseInsensitive) == 0)
+            return gsf_infile_child_by_index(folder, index);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void InputDeleter::operator()(GsfInput* input) const
@@ -70,112 +79,79 @@ void InputDeleter::operator()(GsfInput* input) const
     g_object_unref(input);
 }
 
-Member::Member(Input input, std::optional<quint32> checksum)
-    : m_input(std::move(input))
-    , m_expectedChecksum(checksum)
-{}
-
 QByteArray Member::read(qint64 maximum)
 {
-    QByteArray bytes(std::clamp<qint64>(gsf_input_remaining(m_input.get()), 0, maximum), Qt::Uninitialized);
-    read(bytes.data(), bytes.size());
+    const QByteArray bytes = unread().first(std::clamp<qint64>(remaining(), 0, maximum)).toByteArray();
+    m_position += bytes.size();
     return bytes;
-}
-
-qint64 Member::read(char* into, qint64 maximum)
-{
-    const qint64 remaining = gsf_input_remaining(m_input.get());
-    if (remaining <= 0)
-        return 0;
-
-    const qint64 size = std::min(maximum, remaining);
-    auto* data = reinterpret_cast<guint8*>(into);
-    if (!gsf_input_read(m_input.get(), size, data))
-        throw damaged();
-    if (m_expectedChecksum) {
-        const qsizetype folded = foldCrc32(m_checksum, into, size);
-        m_checksum = crc32_z(m_checksum, data + folded, size - folded);
-        if (size == remaining && m_checksum != *m_expectedChecksum)
-            throw damaged();
-    }
-    return size;
-}
-
-qint64 Member::remaining() const
-{
-    return std::max<qint64>(gsf_input_remaining(m_input.get()), 0);
 }
 
 QByteArray Member::readAll()
 {
-    return read(largestMemberSize);
+    if (m_position > 0)
+        return read(remaining());
+    // Handed over, not copied: a binary workbook's stream may take a good part of the memory.
+    QByteArray bytes = std::exchange(m_bytes, QByteArray(padding, '\0'));
+    bytes.truncate(bytes.size() - padding);
+    return bytes;
 }
 
 Container::Container(const QByteArray& content)
     : m_content(content)
     , m_kind(kindOf(content))
 {
-    if (m_kind == Kind::Compound && rootHasSiblings(m_content))
+    if (m_kind == Kind::Zip) {
+        m_zip.emplace(m_content);
+        return;
+    }
+    if (rootHasSiblings(m_content))
         throw damaged();
     initializeLibrary();
     const Input source(
         gsf_input_memory_new(reinterpret_cast<const guint8*>(m_content.constData()), m_content.size(), false));
-    GsfInfile* root =
-        m_kind == Kind::Zip ? gsf_infile_zip_new(source.get(), nullptr) : gsf_infile_msole_new(source.get(), nullptr);
+    GsfInfile* root = gsf_infile_msole_new(source.get(), nullptr);
     if (!root)
         throw damaged();
     m_root.reset(GSF_INPUT(root));
 }
 
+bool Container::contains(const QString& path) const
+{
+    return m_zip ? m_zip->contains(path.toUtf8()) : find(path) != nullptr;
+}
+
 Member Container::open(const QString& path) const
 {
-    Input input = find(path);
+    if (m_zip) {
+        const QByteArray name = path.toUtf8();
+        const qint64 largest =
+            std::clamp<qint64>(m_content.size() * largestPackingRatio, harmlessMemberSize, largestMemberSize);
+        if (m_zip->size(name) > largest)
+            throw tooLarge();
+        return Member(m_zip->unpack(name, Member::padding));
+    }
+
+    const Input input = find(path);
     if (!input)
         throw damaged();
-
     const qint64 size = gsf_input_size(input.get());
-    if (m_kind == Kind::Compound) {
-        if (size > m_content.size())
-            throw damaged();
-        return {std::move(input), std::nullopt};
-    }
-    if (size > std::clamp<qint64>(m_content.size() * largestPackingRatio, harmlessMemberSize, largestMemberSize))
-        throw tooLarge();
-    return {std::move(input), zipChecksum(path)};
+    if (size > m_content.size())
+        throw damaged();
+    QByteArray bytes(size + Member::padding, '\0');
+    if (size > 0 && !gsf_input_read(input.get(), size, reinterpret_cast<guint8*>(bytes.data())))
+        throw damaged();
+    return Member(std::move(bytes));
 }
 
 Input Container::find(const QString& path) const
 {
     Input input(GSF_INPUT(g_object_ref(m_root.get())));
     for (const QString& name : path.split('/')) {
-        input.reset(gsf_infile_child_by_name(GSF_INFILE(input.get()), name.toUtf8().constData()));
+        input.reset(childIgnoringCase(GSF_INFILE(input.get()), name));
         if (!input)
             break;
     }
     return input;
-}
-
-/// libgsf neither checks nor tells a member's CRC, and a flipped bit may well unpack to another price.
-quint32 Container::zipChecksum(const QString& path) const
-{
-    constexpr QByteArrayView entrySignature = "PK\x01\x02";
-    constexpr int flagsOffset = 8, checksumOffset = 16, nameLengthOffset = 28, nameOffset = 46;
-
-    const QByteArray name = path.toUtf8();
-    // From the back, where the archive's directory is.
-    for (qsizetype at = m_content.size() - nameOffset; at > 0;) {
-        at = m_content.lastIndexOf(entrySignature, at - 1);
-        if (at < 0)
-            break;
-        const QByteArrayView entry = QByteArrayView(m_content).sliced(at);
-        if (qFromLittleEndian<quint16>(entry.data() + nameLengthOffset) != name.size()
-            || !entry.sliced(nameOffset).startsWith(name))
-            continue;
-        if (entry[flagsOffset] & 1)
-            throw encrypted();
-        return qFromLittleEndian<quint32>(entry.data() + checksumOffset);
-    }
-    throw damaged();
 }
 
 } // namespace velmark::workbook

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/import/workbook/zip_directory.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,24 +18,29 @@ struct InputDeleter
 };
 using Input = std::unique_ptr<_GsfInput, InputDeleter>;
 
-/// One file within a container, read from front to back. It must not outlive the container.
+/// One file within a container, unpacked and checked whole, and read from front to back.
 class Member
 {
 public:
-    Member(Input input, std::optional<quint32> checksum);
+    /// Zero bytes behind the content, so that a reader may look that far past its end.
+    static constexpr qsizetype padding = 256;
 
-    /// Up to `maximum` bytes; none at the end. Throws when they are damaged, which may show only with the last ones.
+    /// The content and the padding behind it.
+    explicit Member(QByteArray padded)
+        : m_bytes(std::move(padded))
+    {}
+
+    /// What is still to be read, which lasts as long as the member.
+    QByteArrayView unread() const { return QByteArrayView(m_bytes).sliced(m_position, remaining()); }
+    /// Up to `maximum` bytes; none at the end.
     QByteArray read(qint64 maximum);
-    /// The same into memory at hand; returns how many bytes were read.
-    qint64 read(char* into, qint64 maximum);
     QByteArray readAll();
     /// The bytes that are still to be read.
-    qint64 remaining() const;
+    qint64 remaining() const { return m_bytes.size() - padding - m_position; }
 
 private:
-    Input m_input;
-    std::optional<quint32> m_expectedChecksum;
-    quint32 m_checksum = 0;
+    QByteArray m_bytes;
+    qint64 m_position = 0;
 };
 
 /// A ZIP archive or an OLE2 compound file in memory.
@@ -47,17 +54,19 @@ public:
 
     Kind kind() const { return m_kind; }
     /// A path has slashes between its folders.
-    bool contains(const QString& path) const { return find(path) != nullptr; }
-    /// Throws when it is missing, or would unpack to a size that no honest file has.
+    bool contains(const QString& path) const;
+    /// Throws when it is missing or damaged, or would unpack to a size that no honest file has.
     Member open(const QString& path) const;
 
 private:
     Input find(const QString& path) const;
-    quint32 zipChecksum(const QString& path) const;
 
     QByteArray m_content;
     Kind m_kind;
+    /// Of a compound file.
     Input m_root;
+    /// Of an archive.
+    std::optional<ZipDirectory> m_zip;
 };
 
 } // namespace velmark::workbook

@@ -12,13 +12,8 @@ namespace {
 
 // The same bound on a token as the general reader's, which says what is wrong with a part beyond it.
 constexpr qsizetype longestToken = 512 << 10;
-// A cell, or any other token, is whole in the buffer when it begins at most this far from the end of what is
-// unpacked. A cell holds at most one text of the longest.
-constexpr qsizetype window = longestToken + (128 << 10);
-// Unpacking into more than the window at a time keeps what is moved to the front at each refill small.
-constexpr qsizetype largestBuffer = 4 * window;
 // Room behind the unpacked bytes for the zero byte and for reading a name's worth of bytes at a time.
-constexpr qsizetype padding = 2 * sizeof(std::array<char, 64>);
+static_assert(Member::padding >= 2 * sizeof(std::array<char, 64>));
 constexpr std::size_t mostAttributes = 256;
 
 enum ByteClass : quint8 {
@@ -93,14 +88,10 @@ void checkLength(const char* start, const char* end)
 
 WorksheetScanner::WorksheetScanner(Member member)
     : m_member(std::move(member))
-    , m_capacity(std::clamp<qsizetype>(m_member.remaining(), 1, largestBuffer))
-    // Zeroed, so that a name read past the end of what is unpacked reads nothing that is undefined.
-    , m_buffer(std::make_unique<char[]>(m_capacity + padding))
-    , m_cursor(m_buffer.get())
-    , m_end(m_buffer.get())
+    , m_cursor(m_member.unread().data())
+    , m_end(m_cursor + m_member.unread().size())
 {
     m_attributes.reserve(mostAttributes);
-    refill();
     readDeclaration();
     while (isOf(*m_cursor, Space))
         ++m_cursor;
@@ -116,7 +107,6 @@ WorksheetScanner::Step WorksheetScanner::next(QByteArrayView& rowNumber, CellXml
     while (m_depth >= inRoot) {
         const int depth = m_depth;
         if (depth == inRow && !m_closesItself) {
-            makeRoom();
             if (readBareCellTag(cell)) {
                 readCellContent(cell);
                 return Step::Cell;
@@ -150,7 +140,6 @@ bool WorksheetScanner::nextSharedString(QString& text)
         bool isPlain = false;
         // A plain text alone, as most are, at once.
         if (depth == inRoot && !m_closesItself) {
-            makeRoom();
             if (startsWith(m_cursor, "<si><t>") && readBareLeaf(7, "</t></si>", leaf, isPlain)) {
                 if (isPlain)
                     text.append(QLatin1StringView(leaf));
@@ -174,14 +163,9 @@ void WorksheetScanner::finish()
 {
     // Whether the general reader refuses what follows the root depends on where its chunks end. White space it never
     // refuses.
-    while (true) {
-        for (; m_cursor < m_end; ++m_cursor) {
-            if (!isOf(*m_cursor, Space))
-                giveUp();
-        }
-        if (m_atEnd)
-            return;
-        refill();
+    for (; m_cursor < m_end; ++m_cursor) {
+        if (!isOf(*m_cursor, Space))
+            giveUp();
     }
 }
 
@@ -246,8 +230,6 @@ void WorksheetScanner::readCellContent(CellXml& cell)
         cell.value.resize(0);
     if (!cell.inlineText.isEmpty())
         cell.inlineText.resize(0);
-    // The views of the cell's attributes and value must last until it has been read.
-    m_inCell = true;
     const int depth = m_depth;
     while (m_depth >= depth) {
         if (!m_closesItself && readUsualContent(cell)) {
@@ -275,7 +257,6 @@ void WorksheetScanner::readCellContent(CellXml& cell)
             skipElement();
         }
     }
-    m_inCell = false;
 }
 
 bool WorksheetScanner::readUsualContent(CellXml& cell)
@@ -402,7 +383,6 @@ bool WorksheetScanner::readLeaf(QByteArrayView& text, bool plainOnly)
         text = {};
         return true;
     }
-    makeRoom();
     const char* at = m_cursor;
     while (isOf(*at, PlainText))
         ++at;
@@ -447,31 +427,6 @@ bool WorksheetScanner::readEndAt(const char* at)
     return true;
 }
 
-void WorksheetScanner::makeRoom()
-{
-    if (m_end - m_cursor < window && !m_atEnd && !m_inCell)
-        refill();
-}
-
-void WorksheetScanner::refill()
-{
-    // What is left moves to the front, and more is unpacked behind it into room that stays allocated.
-    char* const buffer = m_buffer.get();
-    const qsizetype kept = m_end - m_cursor;
-    std::memmove(buffer, m_cursor, kept);
-    qsizetype filled = kept;
-    while (filled < m_capacity) {
-        const qint64 read = m_member.read(buffer + filled, m_capacity - filled);
-        if (read == 0)
-            break;
-        filled += read;
-    }
-    m_atEnd = m_member.remaining() == 0;
-    m_cursor = buffer;
-    m_end = buffer + filled;
-    buffer[filled] = '\0';
-}
-
 void WorksheetScanner::readDeclaration()
 {
     constexpr QByteArrayView opening = "<?xml";
@@ -500,7 +455,6 @@ WorksheetScanner::Token WorksheetScanner::nextToken()
         leave();
         return Token::End;
     }
-    makeRoom();
     if (*m_cursor != '<') {
         skipText();
         return Token::Text;

@@ -17,8 +17,8 @@ namespace velmark::workbook {
 /// else it throws GiveUp, and the general reader has to read the part instead. As with the general reader, elements
 /// are known by their names without a prefix.
 ///
-/// It unpacks the part a few megabytes at a time into one buffer and walks that byte by byte. A zero byte after what
-/// is unpacked stops every loop, so that none has to look out for the end; a cell is read whole from the buffer.
+/// It walks the unpacked part byte by byte. A zero byte after it stops every loop, so that none has to look out for
+/// the end.
 class WorksheetScanner
 {
 public:
@@ -55,8 +55,7 @@ public:
     /// For the part of the shared strings instead: reads the next one onto the end of `text`, still escaped. False
     /// after the last.
     bool nextSharedString(QString& text);
-    /// Unpacks the rest, so that damage which only the checksum shows is thrown. Gives up on more than white space
-    /// after the root.
+    /// Gives up on more than white space after the root.
     void finish();
 
 private:
@@ -106,19 +105,12 @@ private:
     bool isDeclared(QByteArrayView prefix) const;
     void leave();
     void readDeclaration();
-    /// Unpacks more when fewer than a cell's worth of bytes are left after the cursor, but not within a cell.
-    void makeRoom();
-    void refill();
     void decode(QByteArrayView text, QString& into) const;
 
     Member m_member;
-    qsizetype m_capacity = 0;
-    std::unique_ptr<char[]> m_buffer;
     const char* m_cursor = nullptr;
     /// Where the unpacked bytes end, and the zero byte is.
     const char* m_end = nullptr;
-    bool m_atEnd = false;
-    bool m_inCell = false;
 
     /// Of the current element.
     QByteArrayView m_name;

@@ -13,8 +13,13 @@ namespace {
 
 using Place = SheetBuilder::Place;
 
-/// The records that matter here, under the names that the file format's documentation gives them.
+/// The records that matter here, under the names that the file format's documentation gives them. Those with a
+/// number at the end are of older versions of the format, which other programs still write into these workbooks.
 enum RecordType : quint16 {
+    Integer2 = 0x0002,
+    Number2 = 0x0003,
+    Label2 = 0x0004,
+    BoolErr2 = 0x0005,
     Formula = 0x0006,
     Eof = 0x000A,
     Date1904 = 0x0022,
@@ -28,10 +33,12 @@ enum RecordType : quint16 {
     Number = 0x0203,
     Label = 0x0204,
     BoolErr = 0x0205,
+    Formula3 = 0x0206,
     String = 0x0207,
     Array = 0x0221,
     Table = 0x0236,
     Rk = 0x027E,
+    Formula4 = 0x0406,
     Format = 0x041E,
     ShrFmla = 0x04BC,
     Bof = 0x0809,
@@ -160,29 +167,68 @@ void readFormula(RecordStream& in, Place place, SheetBuilder& builder)
     }
 }
 
+/// Cells of the format's second version, whose style is given by three bytes of attributes.
+Place readOldPlace(RecordStream& in)
+{
+    constexpr quint8 styleBits = 0x3F;
+    Place place{.row = in.read<quint16>(), .column = in.read<quint16>()};
+    // The highest style number says that a record before gave the style, which this reader has no use for.
+    if (const quint8 style = in.read<quint8>() & styleBits; style != styleBits)
+        place.style = style;
+    in.skip(2);
+    return place;
+}
+
+void readOldText(RecordStream& in, const Place& place, SheetBuilder& builder)
+{
+    QByteArray text(in.read<quint8>(), Qt::Uninitialized);
+    for (char& byte : text)
+        byte = in.read<char>();
+    builder.addText(place, QLatin1StringView(text));
+}
+
+/// Every record that holds a cell's value is read. Blanks hold none, and all other records are not cells.
 void readCells(RecordStream& in, quint16 type, SheetBuilder& builder)
 {
-    if (type == MulRk)
-        return readNumberRun(in, builder);
-    if (type != LabelSst && type != Label && type != RString && type != Number && type != Rk && type != BoolErr
-        && type != Formula)
-        return;
-
-    const Place place = readPlace(in);
     switch (type) {
-    case LabelSst:
+    case MulRk:
+        return readNumberRun(in, builder);
+    case LabelSst: {
+        const Place place = readPlace(in);
         return builder.addSharedText(place, in.read<quint32>());
+    }
     case Label:
-    case RString:
+    case RString: {
+        const Place place = readPlace(in);
         return builder.addText(place, in.readString());
-    case Number:
+    }
+    case Number: {
+        const Place place = readPlace(in);
         return builder.addNumber(place, std::bit_cast<double>(in.read<quint64>()));
-    case Rk:
+    }
+    case Rk: {
+        const Place place = readPlace(in);
         return builder.addNumber(place, unpackRk(in.read<quint32>()));
+    }
     case BoolErr:
-        return readBooleanOrError(in, place, builder);
+        return readBooleanOrError(in, readPlace(in), builder);
     case Formula:
-        return readFormula(in, place, builder);
+    case Formula3:
+    case Formula4:
+        // All of them begin alike, and the result is all that is read.
+        return readFormula(in, readPlace(in), builder);
+    case Integer2: {
+        const Place place = readOldPlace(in);
+        return builder.addNumber(place, in.read<quint16>());
+    }
+    case Number2: {
+        const Place place = readOldPlace(in);
+        return builder.addNumber(place, std::bit_cast<double>(in.read<quint64>()));
+    }
+    case Label2:
+        return readOldText(in, readOldPlace(in), builder);
+    case BoolErr2:
+        return readBooleanOrError(in, readOldPlace(in), builder);
     }
 }
 
@@ -202,9 +248,10 @@ void readWorksheet(RecordStream& in, SheetBuilder& builder)
     }
 }
 
+/// Names of compound files ignore case. Some programs give the stream of Excel 97 the name of the older one's.
 QString streamName(const Container& container)
 {
-    for (const char* name : {"Workbook", "WORKBOOK", "workbook"}) {
+    for (const char* name : {"Workbook", "Book"}) {
         if (container.contains(name))
             return name;
     }

@@ -45,7 +45,6 @@ Relationships readRelationships(const Container& container, const QString& path,
         builder.charge(256 + 2 * (id.size() + link.type.size() + link.path.size()));
         relationships.insert(id, link);
     });
-    xml.finish();
     return relationships;
 }
 
@@ -81,7 +80,6 @@ QString readWorkbook(XmlPart xml, const Relationships& relationships, SheetBuild
             });
         }
     });
-    xml.finish();
     if (sheetPath.isEmpty())
         throw noWorksheet();
     return sheetPath;
@@ -96,7 +94,6 @@ void readStyles(XmlPart xml, SheetBuilder& builder)
         else if (xml.is(u"cellXfs"))
             xml.forEachChild(u"xf", [&] { builder.defineStyle(formatId()); });
     });
-    xml.finish();
 }
 
 /// Characters that XML cannot hold are written as "_x000D_".
@@ -135,7 +132,6 @@ void readSharedStrings(XmlPart xml, SheetBuilder& builder)
         unescape(text);
         builder.defineSharedText(text);
     });
-    xml.finish();
 }
 
 /// The same by the scanner. False, with nothing defined, when the part is not of the plain kind.
@@ -449,7 +445,6 @@ void readWorksheet(XmlPart xml, SheetBuilder& builder)
             });
         });
     });
-    xml.finish();
 }
 
 /// The same as readCell(), for a cell that the scanner has read.

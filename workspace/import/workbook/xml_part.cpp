@@ -41,12 +41,6 @@ void XmlPart::appendText(QString& text)
     }
 }
 
-void XmlPart::finish()
-{
-    while (!m_member.read(chunkSize).isEmpty()) {
-    }
-}
-
 QXmlStreamReader::TokenType XmlPart::next()
 {
     // They share the parser's buffer, which it would otherwise have to copy.

@@ -6,7 +6,8 @@
 
 namespace velmark::workbook {
 
-/// Walks an XML member of an archive as it is unpacked, in bounded memory. Names are matched without their prefix.
+/// Walks an XML member of an archive, handing the parser a chunk at a time, so that it holds little more. Names are
+/// matched without their prefix.
 class XmlPart
 {
 public:
@@ -39,8 +40,6 @@ public:
     QStringView attribute(QStringView name) const;
     /// Reads the current element's text onto the end of `text`.
     void appendText(QString& text);
-    /// Unpacks the rest, so that damage which only the checksum shows is thrown.
-    void finish();
 
 private:
     QXmlStreamReader::TokenType next();
