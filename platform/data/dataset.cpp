@@ -151,18 +151,34 @@ QStringView withoutTrailingZeros(QStringView number)
     return number.endsWith('.') ? number.chopped(1) : number;
 }
 
+/// Each part of the key with its kind and its length before it, so that no text, whatever it holds, reads as another
+/// key's parts: a text may hold U+0000, or begin with the mark of a text held as its bytes.
 QString identityOf(const std::vector<int>& columns, const std::function<QVariant(int)>& value)
 {
     QString identity;
     for (const int column : columns) {
         const QVariant part = value(column);
-        if (const QByteArray* raw = values::rawText(part))
-            identity += QChar(QChar::ReplacementCharacter) + QString::fromLatin1(raw->toHex());
-        else
-            identity += part.typeId() == QMetaType::QByteArray ? part.toByteArray().toHex() : part.toString();
-        identity += QChar::Null;
+        QChar kind = u't';
+        QString content;
+        if (const QByteArray* raw = values::rawText(part)) {
+            kind = u'r';
+            content = QString::fromLatin1(raw->toHex());
+        } else if (part.typeId() == QMetaType::QByteArray) {
+            kind = u'b';
+            content = QString::fromLatin1(part.toByteArray().toHex());
+        } else {
+            content = part.toString();
+        }
+        identity += kind + QString::number(content.size()) + u':' + content;
     }
     return identity;
+}
+
+/// The first part of an identity, as identityOf() gives it.
+QStringView firstPartOf(QStringView identity)
+{
+    const qsizetype colon = identity.indexOf(u':');
+    return identity.sliced(colon + 1, identity.sliced(1, colon - 1).toLongLong());
 }
 
 /// The entry of a row that has just been read again: pending changes are still checked against the old values.
@@ -547,7 +563,7 @@ void DataSet::reread()
     std::set<std::string, std::less<>> soughtTexts;
     std::set<qint64> soughtNumbers;
     for (const QString& identity : byIdentity.keys()) {
-        const QString first = identity.section(QChar::Null, 0, 0);
+        const QString first = firstPartOf(identity).toString();
         soughtTexts.insert(first.toStdString());
         if (const auto number = values::parseInteger(first); number && QString::number(*number) == first)
             soughtNumbers.insert(*number);

@@ -210,6 +210,36 @@ TEST_P(SqliteText, RowsKeyedByTextsThatAreNotUtf8AreWrittenAndKnownAgain)
     EXPECT_THAT(till.rows("SELECT label FROM k ORDER BY stock"), ElementsAre("ours", ""));
 }
 
+/// The parts of a key are told apart whatever their texts hold, and a text from a text held as its bytes.
+TEST_P(SqliteText, RowsKeyedByTextsThatLookAlikeWhenJoinedAreKnownAgain)
+{
+    const struct
+    {
+        const char* name;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"U+0000 within the parts", "('é' || char(0) || 'x', 'y')", "('é', 'x' || char(0) || 'y')"},
+        {"a text that reads as another's bytes", "(CAST(x'FC31' AS TEXT), '')", "('\uFFFD' || 'fc31', '')"},
+    };
+    till.execute("CREATE TABLE k (a VARCHAR(9), b VARCHAR(9), stock INT, PRIMARY KEY (a, b))");
+    for (const auto& check : cases) {
+        SCOPED_TRACE(check.name);
+        till.execute("DELETE FROM k");
+        till.execute(QString("INSERT INTO k (a, b) VALUES %1, %2").arg(check.first, check.second));
+        till.execute("UPDATE k SET stock = rowid");
+        reopen("SELECT * FROM k ORDER BY stock");
+        items.last();
+        items.edit();
+        items["stock"].setValue(20);
+        items.post();
+        items.requery();
+        EXPECT_THAT(texts(items, "stock"), ElementsAre("1", "20"));
+        EXPECT_THAT(commit(), Pair(1, 0));
+        EXPECT_THAT(till.rows("SELECT stock FROM k ORDER BY rowid"), ElementsAre("1", "20"));
+    }
+}
+
 TEST_P(SqliteText, TextsOfEveryLengthAreWrittenWhole)
 {
     // A long text after a short one, and a short one after it, in the same statement.
