@@ -90,6 +90,9 @@ void appendValue(ColumnStore& column, const QVariant& value, FieldType type)
         return column.appendBlob(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     }
     default:
+        // As a fresh read gives it.
+        if (const QByteArray* raw = values::rawText(value))
+            return column.appendText(std::string_view(raw->constData(), std::size_t(raw->size())));
         return column.appendText(value.toString().toStdString());
     }
 }

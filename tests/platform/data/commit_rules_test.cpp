@@ -240,6 +240,25 @@ TEST_P(SqliteText, RowsKeyedByTextsThatLookAlikeWhenJoinedAreKnownAgain)
     }
 }
 
+/// Read again after the commit, a row is known to hold its cells as their bytes, and sorts by them as a fresh read
+/// does: with a byte order mark, "5" is no number.
+TEST_P(SqliteText, ARowKnownToHoldATextAsItsBytesSortsAsAFreshReadSortsIt)
+{
+    till.execute("CREATE TABLE n (id INTEGER PRIMARY KEY, label VARCHAR(9), qty INT)");
+    till.execute("INSERT INTO n VALUES (1, 'a', CAST(x'EFBBBF35' AS TEXT)), (2, 'b', 3), (3, 'c', 7)");
+    reopen("SELECT * FROM n");
+    change(1, "label", "ours");
+    ASSERT_THAT(commit(), Pair(1, 0));
+    items.requery();
+    DataSet fresh(connection, items.commandText());
+    fresh.open();
+    for (const char* order : {"qty", "qty DESC"}) {
+        for (DataSet* list : {&items, &fresh})
+            list->setSort(order);
+        EXPECT_EQ(texts(items, "id"), texts(fresh, "id")) << order;
+    }
+}
+
 TEST_P(SqliteText, TextsOfEveryLengthAreWrittenWhole)
 {
     // A long text after a short one, and a short one after it, in the same statement.
