@@ -90,9 +90,12 @@ void appendValue(ColumnStore& column, const QVariant& value, FieldType type)
         return column.appendBlob(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     }
     default:
-        // As a fresh read gives it.
-        if (const QByteArray* raw = values::rawText(value))
-            return column.appendText(std::string_view(raw->constData(), std::size_t(raw->size())));
+        // As a fresh read gives it: its bytes, or the text that the server gives for them.
+        if (const values::RawText* raw = values::rawTextOf(value)) {
+            return raw->read.isNull()
+                       ? column.appendText(std::string_view(raw->bytes.constData(), std::size_t(raw->bytes.size())))
+                       : column.appendText(raw->read.toStdString());
+        }
         return column.appendText(value.toString().toStdString());
     }
 }
@@ -192,6 +195,17 @@ RowEdit carriedOver(RowEdit edit, const RowWriter::Baseline& oldValue)
     for (const auto& change : edit.pending)
         edit.editedFrom.set(change.column, oldValue(change.column));
     return edit;
+}
+
+/// Keeps in `stored` the bytes that a row was known to hold, where the server reads them as a text that tells less
+/// and the row read again still gives that text: other bytes would read the same, and so would the bytes known.
+void keepBytes(Changes& stored, const Changes& known, const std::function<QVariant(int)>& readAgain)
+{
+    for (const auto& [column, value] : known) {
+        const values::RawText* raw = values::rawTextOf(value);
+        if (raw && !raw->read.isNull() && values::identical(readAgain(column), raw->read))
+            stored.set(column, value);
+    }
 }
 
 RowWriter::Result write(RowWriter& writer, Action action, const Changes& changes, const RowWriter::Baseline& baseline)
@@ -439,6 +453,7 @@ bool DataSet::refreshWritten()
         RowEdit renewed = carriedOver(edit, [&](int column) { return baseline(row, column); });
         for (int column = 0; column < fresh.columnCount(); ++column)
             renewed.stored.set(column, values::held(fresh.column(column), *place));
+        keepBytes(renewed.stored, edit.stored, [&](int column) { return values::held(fresh.column(column), *place); });
         m_edits.put(row, std::move(renewed));
     }
 
@@ -598,6 +613,8 @@ void DataSet::reread()
     EditLog edits;
     for (std::size_t index = 0; index < kept.size(); ++index) {
         if (const auto place = found.constFind(kept[index]); place != found.cend()) {
+            keepBytes(renewed[index].stored, asBefore[index].stored,
+                      [&](int column) { return values::held(m_store.column(column), *place); });
             edits.put(*place, std::move(renewed[index]));
         } else {
             asBefore[index].absent = true;

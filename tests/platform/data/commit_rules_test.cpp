@@ -298,6 +298,56 @@ TEST_P(MariaDbText, ATextThatTheServerCannotConvertIsComparedAsTheBytesThatItHol
     EXPECT_EQ(till.rows("SELECT word FROM t"), QStringList("Size"));
 }
 
+/// The list is read again after each commit, which gives the text and not the bytes that the conflict read.
+TEST_P(MariaDbText, TheBytesThatAConflictReadOutlastTheListReadAgain)
+{
+    const struct
+    {
+        const char* name;
+        /// The till's write after the conflict, before and after the list is read again: hex, or nothing.
+        const char* before;
+        const char* after;
+        bool conflict;
+    } cases[] = {
+        {"nobody touches the row", nullptr, nullptr, false},
+        {"the till writes other bytes that read the same", nullptr, "5AFC", true},
+        {"the till writes them before the list is read", "5AFC", nullptr, true},
+        {"the till writes a text that reads otherwise", "5A6F6F", nullptr, false},
+    };
+    till.execute("CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(20) CHARACTER SET ascii)");
+    const auto tillWrites = [&](const char* hex) {
+        if (hex)
+            till.execute(QString("UPDATE t SET name = CAST(x'%1' AS CHAR CHARACTER SET ascii) WHERE id = 1").arg(hex));
+    };
+    for (const auto& check : cases) {
+        SCOPED_TRACE(check.name);
+        till.execute("DELETE FROM t");
+        till.execute("INSERT INTO t VALUES (1, CAST(x'5AFC' AS CHAR CHARACTER SET ascii)), (2, 'Za')");
+        reopen("SELECT * FROM t ORDER BY id");
+        change(1, "name", "Zurich");
+        tillWrites("5AE4");
+        ASSERT_THAT(commit(), Pair(0, 1));
+
+        // Meanwhile the row shows and sorts as a fresh read gives it.
+        EXPECT_EQ(items.record(0).value("name"), "Z?");
+        DataSet fresh(connection, items.commandText());
+        fresh.open();
+        for (DataSet* list : {&items, &fresh})
+            list->setSort("name");
+        EXPECT_EQ(texts(items, "id"), texts(fresh, "id"));
+        items.setSort("");
+
+        tillWrites(check.before);
+        items.requery();
+        tillWrites(check.after);
+        change(1, "name", "Zurich");
+        EXPECT_THAT(commit(), Pair(!check.conflict, check.conflict));
+        const char* theirs = check.after ? check.after : check.before ? check.before : "5AE4";
+        EXPECT_EQ(till.rows("SELECT hex(name) FROM t WHERE id = 1"),
+                  QStringList(check.conflict ? theirs : "5A7572696368"));
+    }
+}
+
 using SqliteJoin = ShopFixture;
 INSTANTIATE_TEST_SUITE_P(, SqliteJoin, testing::Values(Engine::Sqlite), engineName);
 
