@@ -90,6 +90,12 @@ void appendValue(ColumnStore& column, const QVariant& value, FieldType type)
         return column.appendBlob(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     }
     default:
+        // As a fresh read gives it: its bytes, or the text that the server gives for them.
+        if (const values::RawText* raw = values::rawTextOf(value)) {
+            return raw->read.isNull()
+                       ? column.appendText(std::string_view(raw->bytes.constData(), std::size_t(raw->bytes.size())))
+                       : column.appendText(raw->read.toStdString());
+        }
         return column.appendText(value.toString().toStdString());
     }
 }
@@ -151,18 +157,34 @@ QStringView withoutTrailingZeros(QStringView number)
     return number.endsWith('.') ? number.chopped(1) : number;
 }
 
+/// Each part of the key with its kind and its length before it, so that no text, whatever it holds, reads as another
+/// key's parts: a text may hold U+0000, or begin with the mark of a text held as its bytes.
 QString identityOf(const std::vector<int>& columns, const std::function<QVariant(int)>& value)
 {
     QString identity;
     for (const int column : columns) {
         const QVariant part = value(column);
-        if (const QByteArray* raw = values::rawText(part))
-            identity += QChar(QChar::ReplacementCharacter) + QString::fromLatin1(raw->toHex());
-        else
-            identity += part.typeId() == QMetaType::QByteArray ? part.toByteArray().toHex() : part.toString();
-        identity += QChar::Null;
+        QChar kind = u't';
+        QString content;
+        if (const QByteArray* raw = values::rawText(part)) {
+            kind = u'r';
+            content = QString::fromLatin1(raw->toHex());
+        } else if (part.typeId() == QMetaType::QByteArray) {
+            kind = u'b';
+            content = QString::fromLatin1(part.toByteArray().toHex());
+        } else {
+            content = part.toString();
+        }
+        identity += kind + QString::number(content.size()) + u':' + content;
     }
     return identity;
+}
+
+/// The first part of an identity, as identityOf() gives it.
+QStringView firstPartOf(QStringView identity)
+{
+    const qsizetype colon = identity.indexOf(u':');
+    return identity.sliced(colon + 1, identity.sliced(1, colon - 1).toLongLong());
 }
 
 /// The entry of a row that has just been read again: pending changes are still checked against the old values.
@@ -173,6 +195,17 @@ RowEdit carriedOver(RowEdit edit, const RowWriter::Baseline& oldValue)
     for (const auto& change : edit.pending)
         edit.editedFrom.set(change.column, oldValue(change.column));
     return edit;
+}
+
+/// Keeps in `stored` the bytes that a row was known to hold, where the server reads them as a text that tells less
+/// and the row read again still gives that text: other bytes would read the same, and so would the bytes known.
+void keepBytes(Changes& stored, const Changes& known, const std::function<QVariant(int)>& readAgain)
+{
+    for (const auto& [column, value] : known) {
+        const values::RawText* raw = values::rawTextOf(value);
+        if (raw && !raw->read.isNull() && values::identical(readAgain(column), raw->read))
+            stored.set(column, value);
+    }
 }
 
 RowWriter::Result write(RowWriter& writer, Action action, const Changes& changes, const RowWriter::Baseline& baseline)
@@ -420,6 +453,7 @@ bool DataSet::refreshWritten()
         RowEdit renewed = carriedOver(edit, [&](int column) { return baseline(row, column); });
         for (int column = 0; column < fresh.columnCount(); ++column)
             renewed.stored.set(column, values::held(fresh.column(column), *place));
+        keepBytes(renewed.stored, edit.stored, [&](int column) { return values::held(fresh.column(column), *place); });
         m_edits.put(row, std::move(renewed));
     }
 
@@ -547,7 +581,7 @@ void DataSet::reread()
     std::set<std::string, std::less<>> soughtTexts;
     std::set<qint64> soughtNumbers;
     for (const QString& identity : byIdentity.keys()) {
-        const QString first = identity.section(QChar::Null, 0, 0);
+        const QString first = firstPartOf(identity).toString();
         soughtTexts.insert(first.toStdString());
         if (const auto number = values::parseInteger(first); number && QString::number(*number) == first)
             soughtNumbers.insert(*number);
@@ -579,6 +613,8 @@ void DataSet::reread()
     EditLog edits;
     for (std::size_t index = 0; index < kept.size(); ++index) {
         if (const auto place = found.constFind(kept[index]); place != found.cend()) {
+            keepBytes(renewed[index].stored, asBefore[index].stored,
+                      [&](int column) { return values::held(m_store.column(column), *place); });
             edits.put(*place, std::move(renewed[index]));
         } else {
             asBefore[index].absent = true;

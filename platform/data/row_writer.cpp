@@ -41,7 +41,7 @@ QVariant asHeld(QVariant read, const ColumnStore& bytes)
     const std::string_view held = bytes.bytes(0);
     if (!text.contains(u'?') || std::ranges::count(held, '?') == text.count(u'?'))
         return read;
-    return values::rawText(QByteArrayView(held));
+    return values::rawText(QByteArrayView(held), text);
 }
 
 /// The row's values once the changes are written.

@@ -31,14 +31,14 @@ bool isText(const QVariant& value)
 
 QString decoded(const RawText& text)
 {
-    return QString::fromUtf8(text.bytes);
+    return text.read.isNull() ? QString::fromUtf8(text.bytes) : text.read;
 }
 
 /// What a reader of the value sees: a RawText reads as its decoded text.
 QVariant shown(const QVariant& value)
 {
-    const QByteArray* raw = rawText(value);
-    return raw ? QVariant(QString::fromUtf8(*raw)) : value;
+    const RawText* raw = rawTextOf(value);
+    return raw ? QVariant(decoded(*raw)) : value;
 }
 
 bool isReal(const QVariant& value)
@@ -255,18 +255,24 @@ QVariant held(const ColumnStore& column, int row)
     return rawText(bytes);
 }
 
-QVariant rawText(QByteArrayView bytes)
+QVariant rawText(QByteArrayView bytes, const QString& read)
 {
     // So that code that knows nothing of it, such as a driver that binds it by its text, still reads its text.
     static const bool readable = QMetaType::registerConverter<RawText, QString>(decoded);
     Q_UNUSED(readable)
-    return QVariant::fromValue(RawText{bytes.toByteArray()});
+    return QVariant::fromValue(RawText{bytes.toByteArray(), read});
+}
+
+const RawText* rawTextOf(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<RawText>() ? static_cast<const RawText*>(value.constData())
+                                                              : nullptr;
 }
 
 const QByteArray* rawText(const QVariant& value)
 {
-    return value.metaType() == QMetaType::fromType<RawText>() ? &static_cast<const RawText*>(value.constData())->bytes
-                                                              : nullptr;
+    const RawText* raw = rawTextOf(value);
+    return raw ? &raw->bytes : nullptr;
 }
 
 QVariant typed(const QVariant& stored, FieldType type)

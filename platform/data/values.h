@@ -14,12 +14,15 @@ namespace velmark::values {
 /// A text that the database holds in bytes that are not UTF-8, such as a till's code page, or in UTF-8 that begins
 /// with a byte order mark. Decoded, every stray byte becomes U+FFFD and the mark is dropped, and texts that differ
 /// would read the same; so it is kept as its bytes, and is written back and compared as them. It reads as its decoded
-/// text.
+/// text, or as the text that the server gave for those bytes where it gives one.
 struct RawText
 {
     QByteArray bytes;
+    /// What reading the column gives, where that is not the bytes: the server's text, with a "?" for each character
+    /// that it could not convert. Null where the bytes are what is read.
+    QString read;
 
-    bool operator==(const RawText&) const = default;
+    bool operator==(const RawText& other) const { return bytes == other.bytes; }
 };
 
 /// A cell as the database holds it, to be compared with the same cell read again or handed back to the database:
@@ -27,7 +30,9 @@ struct RawText
 QVariant held(const ColumnStore& column, int row);
 /// The bytes of a RawText; null for any other value.
 const QByteArray* rawText(const QVariant& value);
-QVariant rawText(QByteArrayView bytes);
+/// The RawText itself; null for any other value.
+const RawText* rawTextOf(const QVariant& value);
+QVariant rawText(QByteArrayView bytes, const QString& read = {});
 
 /// A stored value as the field's type gives it; one that does not fit comes back unchanged.
 QVariant typed(const QVariant& stored, FieldType type);

@@ -210,6 +210,55 @@ TEST_P(SqliteText, RowsKeyedByTextsThatAreNotUtf8AreWrittenAndKnownAgain)
     EXPECT_THAT(till.rows("SELECT label FROM k ORDER BY stock"), ElementsAre("ours", ""));
 }
 
+/// The parts of a key are told apart whatever their texts hold, and a text from a text held as its bytes.
+TEST_P(SqliteText, RowsKeyedByTextsThatLookAlikeWhenJoinedAreKnownAgain)
+{
+    const struct
+    {
+        const char* name;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"U+0000 within the parts", "('é' || char(0) || 'x', 'y')", "('é', 'x' || char(0) || 'y')"},
+        {"a text that reads as another's bytes", "(CAST(x'FC31' AS TEXT), '')", "('\uFFFD' || 'fc31', '')"},
+    };
+    till.execute("CREATE TABLE k (a VARCHAR(9), b VARCHAR(9), stock INT, PRIMARY KEY (a, b))");
+    for (const auto& check : cases) {
+        SCOPED_TRACE(check.name);
+        till.execute("DELETE FROM k");
+        till.execute(QString("INSERT INTO k (a, b) VALUES %1, %2").arg(check.first, check.second));
+        till.execute("UPDATE k SET stock = rowid");
+        reopen("SELECT * FROM k ORDER BY stock");
+        items.last();
+        items.edit();
+        items["stock"].setValue(20);
+        items.post();
+        items.requery();
+        EXPECT_THAT(texts(items, "stock"), ElementsAre("1", "20"));
+        EXPECT_THAT(commit(), Pair(1, 0));
+        EXPECT_THAT(till.rows("SELECT stock FROM k ORDER BY rowid"), ElementsAre("1", "20"));
+    }
+}
+
+/// Read again after the commit, a row is known to hold its cells as their bytes, and sorts by them as a fresh read
+/// does: with a byte order mark, "5" is no number.
+TEST_P(SqliteText, ARowKnownToHoldATextAsItsBytesSortsAsAFreshReadSortsIt)
+{
+    till.execute("CREATE TABLE n (id INTEGER PRIMARY KEY, label VARCHAR(9), qty INT)");
+    till.execute("INSERT INTO n VALUES (1, 'a', CAST(x'EFBBBF35' AS TEXT)), (2, 'b', 3), (3, 'c', 7)");
+    reopen("SELECT * FROM n");
+    change(1, "label", "ours");
+    ASSERT_THAT(commit(), Pair(1, 0));
+    items.requery();
+    DataSet fresh(connection, items.commandText());
+    fresh.open();
+    for (const char* order : {"qty", "qty DESC"}) {
+        for (DataSet* list : {&items, &fresh})
+            list->setSort(order);
+        EXPECT_EQ(texts(items, "id"), texts(fresh, "id")) << order;
+    }
+}
+
 TEST_P(SqliteText, TextsOfEveryLengthAreWrittenWhole)
 {
     // A long text after a short one, and a short one after it, in the same statement.
@@ -247,6 +296,56 @@ TEST_P(MariaDbText, ATextThatTheServerCannotConvertIsComparedAsTheBytesThatItHol
     change(1, "word", "Size");
     EXPECT_THAT(commit(), Pair(1, 0));
     EXPECT_EQ(till.rows("SELECT word FROM t"), QStringList("Size"));
+}
+
+/// The list is read again after each commit, which gives the text and not the bytes that the conflict read.
+TEST_P(MariaDbText, TheBytesThatAConflictReadOutlastTheListReadAgain)
+{
+    const struct
+    {
+        const char* name;
+        /// The till's write after the conflict, before and after the list is read again: hex, or nothing.
+        const char* before;
+        const char* after;
+        bool conflict;
+    } cases[] = {
+        {"nobody touches the row", nullptr, nullptr, false},
+        {"the till writes other bytes that read the same", nullptr, "5AFC", true},
+        {"the till writes them before the list is read", "5AFC", nullptr, true},
+        {"the till writes a text that reads otherwise", "5A6F6F", nullptr, false},
+    };
+    till.execute("CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(20) CHARACTER SET ascii)");
+    const auto tillWrites = [&](const char* hex) {
+        if (hex)
+            till.execute(QString("UPDATE t SET name = CAST(x'%1' AS CHAR CHARACTER SET ascii) WHERE id = 1").arg(hex));
+    };
+    for (const auto& check : cases) {
+        SCOPED_TRACE(check.name);
+        till.execute("DELETE FROM t");
+        till.execute("INSERT INTO t VALUES (1, CAST(x'5AFC' AS CHAR CHARACTER SET ascii)), (2, 'Za')");
+        reopen("SELECT * FROM t ORDER BY id");
+        change(1, "name", "Zurich");
+        tillWrites("5AE4");
+        ASSERT_THAT(commit(), Pair(0, 1));
+
+        // Meanwhile the row shows and sorts as a fresh read gives it.
+        EXPECT_EQ(items.record(0).value("name"), "Z?");
+        DataSet fresh(connection, items.commandText());
+        fresh.open();
+        for (DataSet* list : {&items, &fresh})
+            list->setSort("name");
+        EXPECT_EQ(texts(items, "id"), texts(fresh, "id"));
+        items.setSort("");
+
+        tillWrites(check.before);
+        items.requery();
+        tillWrites(check.after);
+        change(1, "name", "Zurich");
+        EXPECT_THAT(commit(), Pair(!check.conflict, check.conflict));
+        const char* theirs = check.after ? check.after : check.before ? check.before : "5AE4";
+        EXPECT_EQ(till.rows("SELECT hex(name) FROM t WHERE id = 1"),
+                  QStringList(check.conflict ? theirs : "5A7572696368"));
+    }
 }
 
 using SqliteJoin = ShopFixture;
