@@ -218,7 +218,8 @@ std::optional<QString> TimgHandlerBase::placeInPictureDirectory(const QString& f
     DebugLog("Dest Filename if a file copy is required will be: " + destName);
 
     const QFileInfo file(fileName);
-    if (liesInPictureDirectory(fileName)) {
+    // The open database's files may lie there too; the copy refuses them with the reason.
+    if (liesInPictureDirectory(fileName) && files::reservation(fileName) == files::Reserved::No) {
         DebugLog("A file copy is not required, file exists in RMS picture dir, using dest filename: "
                  + file.fileName());
         return file.fileName();

@@ -81,5 +81,22 @@ TEST_F(RmsPictures, TheOpenDatabaseIsNoPictureAndTheMessageSaysSo)
     EXPECT_EQ(heldLocks(locked), locks);
 }
 
+/// A database that lies in the picture directory needs no copy, and is no picture there either.
+TEST_F(RmsPictures, TheOpenDatabaseInThePictureDirectoryIsNoPicture)
+{
+    database.execute("PRAGMA journal_mode = WAL");
+    database.execute("UPDATE Item SET ItemLookupCode = ItemLookupCode");
+    setCustomPictureDirectory("RMSSO", QFileInfo(database.filePath()).path() + '/');
+    Reload();
+
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QString file = database.filePath() + suffix;
+        user.expectChoice(file);
+        user.expectMessage({}, "\n\nCannot open file \"" + file + "\". It belongs to the open database.");
+        clickPicture();
+    }
+    EXPECT_EQ(items.pendingCount(), 0) << "an item names the database as its picture";
+}
+
 } // namespace
 } // namespace velmark::test
