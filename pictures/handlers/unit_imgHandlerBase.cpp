@@ -123,6 +123,11 @@ PictureFileOwner TimgHandlerBase::ownerByItemField(const QString& fieldName,
         if (row != current && matches(row.value(field)))
             return PictureFileOwner::AnotherItem;
     }
+    // A value that a conflict kept out waits to be looked at and sent again, and its file with it.
+    for (const Record& row : items.conflictingRecords()) {
+        if (row != current && matches(row.refusedValue(field)))
+            return PictureFileOwner::AnotherItem;
+    }
     if (anotherItemsRowHolds(field, condition, parameters))
         return PictureFileOwner::AnotherItem;
     return matches(field.value()) ? PictureFileOwner::ThisItem : PictureFileOwner::Nobody;
