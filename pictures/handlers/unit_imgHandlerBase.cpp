@@ -123,6 +123,11 @@ PictureFileOwner TimgHandlerBase::ownerByItemField(const QString& fieldName,
         if (row != current && matches(row.value(field)))
             return PictureFileOwner::AnotherItem;
     }
+    // A value that a conflict kept out waits to be looked at and sent again, and its file with it.
+    for (const Record& row : items.conflictingRecords()) {
+        if (row != current && matches(row.refusedValue(field)))
+            return PictureFileOwner::AnotherItem;
+    }
     if (anotherItemsRowHolds(field, condition, parameters))
         return PictureFileOwner::AnotherItem;
     return matches(field.value()) ? PictureFileOwner::ThisItem : PictureFileOwner::Nobody;
@@ -218,7 +223,8 @@ std::optional<QString> TimgHandlerBase::placeInPictureDirectory(const QString& f
     DebugLog("Dest Filename if a file copy is required will be: " + destName);
 
     const QFileInfo file(fileName);
-    if (liesInPictureDirectory(fileName)) {
+    // The open database's files may lie there too; the copy refuses them with the reason.
+    if (liesInPictureDirectory(fileName) && files::reservation(fileName) == files::Reserved::No) {
         DebugLog("A file copy is not required, file exists in RMS picture dir, using dest filename: "
                  + file.fileName());
         return file.fileName();

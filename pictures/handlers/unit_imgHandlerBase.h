@@ -100,8 +100,8 @@ protected:
     /// False when there is no item whose pictures could be listed.
     bool beginGetPictures() const;
     /// Who holds a value of the item field that `matches` accepts: another item, among the loaded rows with their
-    /// pending edits, shown or not, or in the database, else the current item, else nobody. `condition` is the same
-    /// test in SQL, with %1 for the column.
+    /// pending edits and the edits that a conflict kept out, shown or not, or in the database, else the current item,
+    /// else nobody. `condition` is the same test in SQL, with %1 for the column.
     PictureFileOwner ownerByItemField(const QString& fieldName, const std::function<bool(const QVariant&)>& matches,
                                       const QString& condition, const Parameters& parameters = {}) const;
 

@@ -875,6 +875,16 @@ std::vector<Record> DataSet::pendingRecords() const
     return pending;
 }
 
+std::vector<Record> DataSet::conflictingRecords() const
+{
+    std::vector<Record> conflicting;
+    for (const int row : m_edits.rows()) {
+        if (const Record record{*this, row}; record.isConflicting())
+            conflicting.push_back(record);
+    }
+    return conflicting;
+}
+
 void DataSet::setSort(const QString& order)
 {
     rearrange(order, m_filter, m_statusFilter);

@@ -132,6 +132,8 @@ public:
     std::vector<Record> records() const;
     /// Every row that has changes for the batch to write, whether the filters show it or not.
     std::vector<Record> pendingRecords() const;
+    /// Every row whose changes a conflict kept out, whether the filters show it or not.
+    std::vector<Record> conflictingRecords() const;
 
     // The order and choice of rows. Each change leaves the cursor on the first row.
     /// "Name", "Name DESC" or several of these between commas; names may stand in brackets. Text sorts without regard

@@ -37,6 +37,13 @@ bool Record::isConflicting() const
     return edit && edit->outcome == RowEdit::Outcome::Conflict;
 }
 
+QVariant Record::refusedValue(const Field& field) const
+{
+    const RowEdit* edit = m_dataSet->m_edits.find(m_row);
+    const QVariant* refused = edit ? edit->refused.find(field.index()) : nullptr;
+    return refused ? *refused : QVariant();
+}
+
 Field::Field(DataSet& dataSet, FieldDef def, int index, Calculation calculation)
     : m_dataSet(dataSet)
     , m_def(std::move(def))

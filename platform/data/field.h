@@ -29,6 +29,8 @@ public:
     bool isPending() const;
     /// The database refused the row's changes because someone else's came first.
     bool isConflicting() const;
+    /// The user's value of the field that such a conflict kept out; NULL where it kept none.
+    QVariant refusedValue(const Field& field) const;
 
     /// Both stand for the same row of the same dataset.
     bool operator==(const Record& other) const { return m_dataSet == other.m_dataSet && m_row == other.m_row; }

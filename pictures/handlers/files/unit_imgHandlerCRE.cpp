@@ -58,6 +58,8 @@ bool TimgHandlerCRE::setProductPictureByFilename(const QString& fileName, TVELSo
     if (Dataset().isEmpty())
         return false;
     DebugLog("Setting product picture from: " + fileName);
+    // The file is named where it lies, unread, so nothing else keeps the open database from becoming a picture.
+    files::refuseReserved(fileName);
     const QString item = itemNumber();
     const bool needsCopy = rule == TVELSourceFilename::velForbidSourceFilename;
     const auto ownerOfName = [&](const QString& name) { return ownerOf(item, locationInPictureDirectory(name)); };

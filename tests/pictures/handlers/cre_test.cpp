@@ -187,5 +187,16 @@ TEST_F(CrePictures, NothingIsReadUnderAQuestionOrWithoutAConnection)
     EXPECT_THAT(trace, testing::IsEmpty());
 }
 
+/// The picture is named where it lies, so the open database would become the item's picture without a copy.
+TEST_F(CrePictures, TheOpenDatabaseIsNoPicture)
+{
+    const QStringList before = stored();
+    showTab("Properties");
+    user.expectChoice(database.filePath());
+    user.expectMessage({}, "Cannot open file \"" + database.filePath() + "\". It belongs to the open database.");
+    clickPicture();
+    EXPECT_EQ(stored(), before);
+}
+
 } // namespace
 } // namespace velmark::test

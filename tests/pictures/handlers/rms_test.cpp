@@ -61,6 +61,18 @@ TEST_F(RmsPictures, AFileThatAnotherItemNamesIsNeverReplaced)
     EXPECT_EQ(committed(), QStringList({"IMG_0001.JPG", "IMG_00011.JPG", "Oak-Chair1.jpg"}));
 }
 
+/// The picture that a conflict kept out stays for the user to look at and send again, and so does its file.
+TEST_F(RmsPictures, AFileThatAConflictKeptOutIsNeverReplaced)
+{
+    choosePicture(red);
+    database.execute("UPDATE Item SET PictureName = 'theirs.jpg' WHERE ID = 1");
+    ASSERT_EQ(items.updateBatch().conflicts, 1);
+    items.moveTo(1);
+    choosePicture(green);
+    EXPECT_EQ(stored("oak-chair.jpg"), files::read(red)) << "the file of the first item's refused picture was replaced";
+    EXPECT_EQ(stored("oak-chair2.jpg"), files::read(green));
+}
+
 TEST_F(RmsPictures, TheOpenDatabaseIsNoPictureAndTheMessageSaysSo)
 {
     database.execute("PRAGMA journal_mode = WAL");
@@ -79,6 +91,23 @@ TEST_F(RmsPictures, TheOpenDatabaseIsNoPictureAndTheMessageSaysSo)
     EXPECT_EQ(items.pendingCount(), 0);
     EXPECT_THAT(QDir(pictureDirectory()).entryList(QDir::Files), testing::IsEmpty());
     EXPECT_EQ(heldLocks(locked), locks);
+}
+
+/// A database that lies in the picture directory needs no copy, and is no picture there either.
+TEST_F(RmsPictures, TheOpenDatabaseInThePictureDirectoryIsNoPicture)
+{
+    database.execute("PRAGMA journal_mode = WAL");
+    database.execute("UPDATE Item SET ItemLookupCode = ItemLookupCode");
+    setCustomPictureDirectory("RMSSO", QFileInfo(database.filePath()).path() + '/');
+    Reload();
+
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QString file = database.filePath() + suffix;
+        user.expectChoice(file);
+        user.expectMessage({}, "\n\nCannot open file \"" + file + "\". It belongs to the open database.");
+        clickPicture();
+    }
+    EXPECT_EQ(items.pendingCount(), 0) << "an item names the database as its picture";
 }
 
 } // namespace
