@@ -38,6 +38,10 @@ QString generatedShop(int itemCount)
 } // namespace
 
 Shop::Shop(int itemCount)
+    : Shop(itemCount, {})
+{}
+
+Shop::Shop(int itemCount, const std::function<void(TfrmMain&)>& beforeStart)
 {
     require(QFile::copy(generatedShop(itemCount), databasePath()), "the shop can be copied");
     files::write(folders::program() + "/VEL.config", files::read(test::sourcePath("assets/VEL.xml")));
@@ -47,6 +51,8 @@ Shop::Shop(int itemCount)
     m_context = AppContext::create("any key opens a plain configuration");
     require(m_context != nullptr, "the configuration can be read");
     m_window = std::make_unique<TfrmMain>(*m_context);
+    if (beforeStart)
+        beforeStart(*m_window);
     require(m_window->start(), "the program starts");
     m_window->resize(1920, 1080);
     m_window->activateWindow();

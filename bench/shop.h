@@ -15,6 +15,8 @@ class Shop : private Prompter
 {
 public:
     explicit Shop(int itemCount = bench::itemCount());
+    /// Lets `beforeStart` see the window before it starts, and so before it loads the list the first time.
+    Shop(int itemCount, const std::function<void(TfrmMain&)>& beforeStart);
     ~Shop() override;
     Q_DISABLE_COPY_MOVE(Shop)
 
