@@ -88,7 +88,10 @@ public:
     }
 
 private:
-    void grow(std::size_t least) { reserve(std::max<std::size_t>({least, 2 * capacity(), 64})); }
+    void grow(std::size_t least)
+    {
+        m_block.grow(std::max<std::size_t>({least, 2 * capacity(), 64}) * sizeof(Value), m_size * sizeof(Value));
+    }
 
     GrowableBlock m_block;
     std::size_t m_size = 0;

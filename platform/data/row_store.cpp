@@ -55,8 +55,9 @@ void ColumnStore::expect(const Extent& extent)
 
 void ColumnStore::trimSpare(const Extent& before)
 {
+    // Room that the column has grown into is set up ahead of the writer, and so takes memory as if it were written.
     const auto trim = [](auto& buffer, std::size_t held) {
-        if (held > buffer.size() + buffer.size() / 8 + 4096)
+        if (std::max(held, buffer.capacity()) > buffer.size() + buffer.size() / 8 + 4096)
             buffer.shrink_to_fit();
     };
     trim(m_kinds, before.cells);

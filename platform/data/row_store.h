@@ -42,8 +42,8 @@ public:
     void clear();
     /// Makes room for as much as this at once.
     void expect(const Extent& extent);
-    /// Gives back the memory beyond the cells where the column held much more before, as `before` says: the memory
-    /// that those cells took stays with the process until then.
+    /// Gives back the memory beyond the cells where the column held much more before, as `before` says, or has room for
+    /// much more: the memory that those cells took, or that the room took, stays with the process until then.
     void trimSpare(const Extent& before);
     void truncate(int rowCount);
 

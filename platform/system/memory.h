@@ -26,9 +26,13 @@ public:
     std::size_t size() const { return m_size; }
     /// Gives the block at least `size` bytes, or gives it back whole for 0, keeping the first `kept` of them.
     /// Throws std::bad_alloc when the system has no more.
-    void resize(std::size_t size, std::size_t kept);
+    void resize(std::size_t size, std::size_t kept) { change(size, kept, false); }
+    /// The same for a writer who fills the block from `kept` on, for whom the system sets up the new pages ahead.
+    void grow(std::size_t size, std::size_t kept) { change(size, kept, true); }
 
 private:
+    void change(std::size_t size, std::size_t kept, bool setUpAhead);
+
     std::byte* m_data = nullptr;
     std::size_t m_size = 0;
     bool m_paged = false;
