@@ -1,5 +1,7 @@
 #include "bench/bare_odbc.h"
 
+#include "platform/data/odbc/odbc_handle.h"
+
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -80,7 +82,7 @@ BoundColumn describe(SQLHSTMT statement, SQLUSMALLINT number)
 BareOdbc::BareOdbc(const QString& connectionString)
 {
     check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment), "an ODBC environment");
-    SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, odbc::attribute(SQL_OV_ODBC3), 0);
     check(SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection), "an ODBC connection");
     QByteArray text = connectionString.toUtf8();
     check(SQLDriverConnect(m_connection, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0, nullptr,
@@ -111,10 +113,10 @@ qint64 BareOdbc::readAll(const QString& sql)
         columns.push_back(describe(statement, number));
         rowBytes += std::size_t(columns.back().width) + sizeof(SQLLEN);
     }
-    const std::size_t blockRows = std::clamp<std::size_t>(blockBytes / rowBytes, 1, mostBlockRows);
+    const std::size_t blockRows =
+        std::clamp<std::size_t>(blockBytes / std::max<std::size_t>(rowBytes, 1), 1, mostBlockRows);
     SQLULEN fetched = 0;
-    check(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows), 0),
-          "a block cursor");
+    check(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, odbc::attribute(blockRows), 0), "a block cursor");
     check(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), "a count of the rows fetched");
     for (std::size_t index = 0; index < columns.size(); ++index) {
         BoundColumn& column = columns[index];

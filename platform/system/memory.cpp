@@ -190,7 +190,7 @@ void GrowableBlock::change(std::size_t size, std::size_t kept, bool setUpAhead)
         void* heap = size > 0 ? std::malloc(size) : nullptr;
         if (size > 0 && !heap)
             throw std::bad_alloc();
-        if (kept > 0)
+        if (heap && kept > 0)
             std::memcpy(heap, m_data, kept);
         const auto lock = PageSetter::instance().forget(m_data, m_size);
         munmap(m_data, m_size);
