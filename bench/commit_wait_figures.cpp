@@ -50,6 +50,18 @@ Ratio measureCommitWait()
                    shop.bareRead());
 }
 
+/// The same on MariaDB, where nothing tells that the list still stands but for the row written.
+Ratio measureCommitWaitMariaDb()
+{
+    Shop shop(itemCount(), {}, test::Engine::MariaDb);
+    return compare({"commit on MariaDB",
+                    [&] {
+                        changeOneRow(shop);
+                        return commitOneRow(shop);
+                    }},
+                   shop.bareRead());
+}
+
 /// The same, while a till has changed another row since the list was read.
 Ratio measureCommitWaitBusy()
 {
@@ -93,6 +105,7 @@ Ratio measureMemoryCommits()
 
 const Figure commitWait("commit-wait", measureCommitWait);
 const Figure commitWaitBusy("commit-wait-busy", measureCommitWaitBusy);
+const Figure commitWaitMariaDb("commit-wait-mariadb", measureCommitWaitMariaDb);
 const Figure memoryCommits("memory-commits", measureMemoryCommits);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/system/memory.h"
 #include "tests/support/widgets.h"
 #include "workspace/filter/item_search.h"
+#include "workspace/items/item_list.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -26,10 +27,40 @@ void reload(Shop& shop)
     shop.settle();
 }
 
+/// The load at start-up: the first of a new window, into a dataset that has never held rows.
 Ratio measureLoad()
 {
+    std::unique_ptr<Shop> shop;
+    const auto firstLoad = [&] {
+        // The memory of the shop before must not pay for this one.
+        shop.reset();
+        releaseFreedMemory();
+        std::optional<std::chrono::steady_clock::time_point> start;
+        double loading = 0;
+        shop = std::make_unique<Shop>(itemCount(), [&](TfrmMain& window) {
+            ItemList& list = window.itemList();
+            QObject::connect(&list, &ItemList::reloading, [&] {
+                if (!start)
+                    start = std::chrono::steady_clock::now();
+            });
+            QObject::connect(&list, &ItemList::reloaded, [&] {
+                if (start && loading == 0)
+                    loading = std::chrono::duration<double>(std::chrono::steady_clock::now() - *start).count();
+            });
+        });
+        require(loading > 0 && !shop->items().sort().isEmpty(), "the list is loaded and sorted at start-up");
+        // The window shows only after the load, and then paints the rows for the first time.
+        return loading + seconds([&] { shop->settle(); });
+    };
+    // The sides take turns, the first load first, so the bare read always has a shop.
+    return compare({"first load", firstLoad}, {"bare read", [&] { return shop->bareRead().round(); }});
+}
+
+/// A Reload of unchanged data, which reads into the memory of the rows before and keeps their order.
+Ratio measureReload()
+{
     Shop shop;
-    return compare({"load", [&] { return seconds([&] { reload(shop); }); }}, shop.bareRead());
+    return compare({"reload", [&] { return seconds([&] { reload(shop); }); }}, shop.bareRead());
 }
 
 Ratio measureMemory()
@@ -104,6 +135,7 @@ Ratio measureSearch()
 }
 
 const Figure load("load", measureLoad);
+const Figure reloadFigure("reload", measureReload);
 const Figure memory("memory", measureMemory);
 const Figure edit("edit", measureEdit);
 const Figure sort("sort", measureSort);

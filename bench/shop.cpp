@@ -1,6 +1,8 @@
 #include "bench/shop.h"
 
+#include "bench/bare_odbc.h"
 #include "bench/bare_sqlite.h"
+#include "bench/mariadb_shop.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "scripts/sample/sample_shop.h"
@@ -38,15 +40,30 @@ QString generatedShop(int itemCount)
 } // namespace
 
 Shop::Shop(int itemCount)
+    : Shop(itemCount, {})
+{}
+
+Shop::Shop(int itemCount, const std::function<void(TfrmMain&)>& beforeStart, test::Engine engine)
 {
-    require(QFile::copy(generatedShop(itemCount), databasePath()), "the shop can be copied");
-    files::write(folders::program() + "/VEL.config", files::read(test::sourcePath("assets/VEL.xml")));
-    sample::install(databasePath(), attributeColumns);
+    QString configuration = QString::fromUtf8(files::read(test::sourcePath("assets/VEL.xml")));
+    if (engine == test::Engine::MariaDb) {
+        // The database's name chooses the plugin of MySQL.
+        const QString connectionString = m_server.emplace("ordorite").connectionString();
+        copyShopToMariaDb(generatedShop(itemCount), connectionString);
+        configuration.replace("<EDITIONS>", "<EDITIONS>" + mariaDbEdition());
+        sample::install("BENCHSHOP", connectionString, attributeColumns);
+    } else {
+        require(QFile::copy(generatedShop(itemCount), databasePath()), "the shop can be copied");
+        sample::install(databasePath(), attributeColumns);
+    }
+    files::write(folders::program() + "/VEL.config", configuration.toUtf8());
 
     install(this);
     m_context = AppContext::create("any key opens a plain configuration");
     require(m_context != nullptr, "the configuration can be read");
     m_window = std::make_unique<TfrmMain>(*m_context);
+    if (beforeStart)
+        beforeStart(*m_window);
     require(m_window->start(), "the program starts");
     m_window->resize(1920, 1080);
     m_window->activateWindow();
@@ -67,11 +84,18 @@ void Shop::settle()
 
 Side Shop::bareRead()
 {
+    if (m_server && !m_bareOdbc)
+        m_bareOdbc = std::make_unique<BareOdbc>(m_server->connectionString());
     return {"bare read", [this] { return seconds([this] { valueBytes(); }); }};
 }
 
 qint64 Shop::valueBytes()
 {
+    if (m_server) {
+        if (!m_bareOdbc)
+            m_bareOdbc = std::make_unique<BareOdbc>(m_server->connectionString());
+        return m_bareOdbc->readAll(items().commandText());
+    }
     return BareSqlite(databasePath()).readAll(items().commandText());
 }
 

@@ -3,18 +3,24 @@
 #include "bench/figure.h"
 #include "platform/ui/prompt.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/test_database.h"
 #include "workspace/edition/app_context.h"
 #include "workspace/form_main.h"
 
 namespace velmark::bench {
 
+class BareOdbc;
+
 /// The program, open on a fresh copy of a generated shop with 25 columns showing, and a user who agrees to everything.
+/// The copy is a SQLite file, or tables on a MariaDB server of the shop's own.
 ///
 /// Each shop has settings of its own, and only the one made last may be reloaded or closed.
 class Shop : private Prompter
 {
 public:
     explicit Shop(int itemCount = bench::itemCount());
+    /// Lets `beforeStart` see the window before it starts, and so before it loads the list the first time.
+    Shop(int itemCount, const std::function<void(TfrmMain&)>& beforeStart, test::Engine engine = test::Engine::Sqlite);
     ~Shop() override;
     Q_DISABLE_COPY_MOVE(Shop)
 
@@ -31,7 +37,8 @@ public:
     /// Lets the window do what it has put off, and paints the grid.
     void settle();
 
-    /// Steps through the item query with SQLite's C API, touching every value.
+    /// Steps through the item query with SQLite's C API, or reads it through ODBC as fast as ODBC allows, touching
+    /// every value.
     Side bareRead();
     /// The bytes of those values, a number counting 8.
     qint64 valueBytes();
@@ -41,6 +48,9 @@ private:
     int run(QDialog& dialog) override;
 
     test::Sandbox m_sandbox;
+    std::optional<test::MariaDbServer> m_server;
+    /// Opened once, so that no read of it pays for the login.
+    std::unique_ptr<BareOdbc> m_bareOdbc;
     Prompter* m_previousPrompter = &Prompter::current();
     std::function<void(QDialog&)> m_drive;
     std::unique_ptr<AppContext> m_context;

@@ -9,19 +9,12 @@ namespace velmark {
 
 void ColumnStore::appendBytesAfterGap(Kind kind, std::string_view bytes)
 {
-    if (bytes.size() > mostBytes - m_used)
+    if (bytes.size() > mostBytes - m_bytes.size())
         throw DatabaseError(DatabaseError::Kind::Other, "The result is too large: one column holds more than 4 GB.");
     if (m_ends.size() < m_kinds.size())
-        m_ends.resize(m_kinds.size(), std::uint32_t(m_used));
-    if (bytes.size() > m_bytes.size() - m_used) {
-        // A stretch small enough to be written while it is still in the cache, within the memory that is reserved.
-        constexpr std::size_t stretch = 16 * 1024;
-        const std::size_t room = std::max(m_bytes.capacity(), m_used + bytes.size());
-        m_bytes.resize(std::min({room, m_used + bytes.size() + stretch, mostBytes}));
-    }
-    copy(m_bytes.data() + m_used, bytes);
-    m_used += bytes.size();
-    m_ends.push_back(std::uint32_t(m_used));
+        m_ends.resize(m_kinds.size(), std::uint32_t(m_bytes.size()));
+    copy(m_bytes.extend(bytes.size()), bytes);
+    m_ends.push_back(std::uint32_t(m_bytes.size()));
     m_kinds.push_back(kind);
 }
 
@@ -44,8 +37,7 @@ void ColumnStore::clear()
     m_kinds.clear();
     m_numbers.clear();
     m_ends.clear();
-    // What the string holds beyond the cells is only written over.
-    m_used = 0;
+    m_bytes.clear();
 }
 
 void ColumnStore::expect(const Extent& extent)
@@ -63,17 +55,15 @@ void ColumnStore::expect(const Extent& extent)
 
 void ColumnStore::trimSpare(const Extent& before)
 {
+    // Room that the column has grown into is set up ahead of the writer, and so takes memory as if it were written.
     const auto trim = [](auto& buffer, std::size_t held) {
-        if (held > buffer.size() + buffer.size() / 8 + 4096)
+        if (std::max(held, buffer.capacity()) > buffer.size() + buffer.size() / 8 + 4096)
             buffer.shrink_to_fit();
     };
     trim(m_kinds, before.cells);
     trim(m_numbers, before.numbers);
     trim(m_ends, before.texts);
-    if (before.bytes > m_used + m_used / 8 + 4096) {
-        m_bytes.resize(m_used);
-        m_bytes.shrink_to_fit();
-    }
+    trim(m_bytes, before.bytes);
 }
 
 void ColumnStore::truncate(int rowCount)
@@ -85,7 +75,7 @@ void ColumnStore::truncate(int rowCount)
         m_numbers.resize(rowCount);
     if (m_ends.size() > m_kinds.size()) {
         m_ends.resize(rowCount);
-        m_used = m_ends.empty() ? 0 : m_ends.back();
+        m_bytes.resize(m_ends.empty() ? 0 : m_ends.back());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/cell_array.h"
+
 #include <QVariant>
 
 #include <array>
@@ -40,8 +42,8 @@ public:
     void clear();
     /// Makes room for as much as this at once.
     void expect(const Extent& extent);
-    /// Gives back the memory beyond the cells where the column held much more before, as `before` says: the memory
-    /// that those cells took stays with the process until then.
+    /// Gives back the memory beyond the cells where the column held much more before, as `before` says, or has room for
+    /// much more: the memory that those cells took, or that the room took, stays with the process until then.
     void trimSpare(const Extent& before);
     void truncate(int rowCount);
 
@@ -53,7 +55,7 @@ public:
     std::string_view bytes(int row) const
     {
         const std::uint32_t begin = row == 0 ? 0 : m_ends[row - 1];
-        return {m_bytes.data() + begin, m_ends[row] - begin};
+        return {m_bytes.data() + begin, std::size_t(m_ends[row] - begin)};
     }
     /// Invalid, a qint64, a double, a QString or a QByteArray.
     QVariant value(int row) const;
@@ -76,7 +78,7 @@ public:
         return bytes(row) == other.bytes(otherRow);
     }
 
-    Extent extent() const { return {m_kinds.size(), m_numbers.size(), m_ends.size(), m_used}; }
+    Extent extent() const { return {m_kinds.size(), m_numbers.size(), m_ends.size(), m_bytes.size()}; }
     /// As much as the column has room for without taking more memory.
     Extent capacity() const
     {
@@ -94,11 +96,10 @@ private:
     }
     Q_ALWAYS_INLINE void appendBytes(Kind kind, std::string_view bytes)
     {
-        if (m_ends.size() < m_kinds.size() || bytes.size() > m_bytes.size() - m_used) [[unlikely]]
+        if (m_ends.size() < m_kinds.size() || bytes.size() > mostBytes - m_bytes.size()) [[unlikely]]
             return appendBytesAfterGap(kind, bytes);
-        copy(m_bytes.data() + m_used, bytes);
-        m_used += bytes.size();
-        m_ends.push_back(std::uint32_t(m_used));
+        copy(m_bytes.extend(bytes.size()), bytes);
+        m_ends.push_back(std::uint32_t(m_bytes.size()));
         m_kinds.push_back(kind);
     }
     void appendBytesAfterGap(Kind kind, std::string_view bytes);
@@ -133,13 +134,10 @@ private:
     static constexpr std::size_t mostBytes = std::numeric_limits<std::uint32_t>::max();
 
     // The numbers and the ends reach only as far as the last cell that needs them.
-    std::vector<Kind> m_kinds;
-    std::vector<qint64> m_numbers;
-    std::vector<std::uint32_t> m_ends;
-    /// The bytes of the cells are the first m_used; the string is made longer a stretch at a time, so that the bytes of
-    /// a cell can be written into it at once.
-    std::string m_bytes;
-    std::size_t m_used = 0;
+    CellArray<Kind> m_kinds;
+    CellArray<qint64> m_numbers;
+    CellArray<std::uint32_t> m_ends;
+    CellArray<char> m_bytes;
 };
 
 /// The rows of a result, stored by column.

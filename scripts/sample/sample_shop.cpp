@@ -216,12 +216,17 @@ void addPictures(const QString& databasePath, const QString& folder)
 
 void install(const QString& databasePath, const QStringList& shownColumns)
 {
+    install(editionCode, connectionString(databasePath), shownColumns);
+}
+
+void install(const QString& editionCode, const QString& connectionString, const QStringList& shownColumns)
+{
     UserSettings::installationFile().writeEntries("Settings",
                                                   {{"EditionCode", editionCode}, {"InstanceName", instanceName}});
     TBriskDBConnection connection;
     TBriskDBWizard keeper(connection, nullptr);
     keeper.setAppname(editionRules::connectionName(editionTraits(editionCode), instanceName));
-    keeper.SaveConnectionString(connectionString(databasePath));
+    keeper.SaveConnectionString(connectionString);
 
     UserSettings settings(editionCode);
     if (settings.registry().sectionExists("ColumnSortIndexes"))

@@ -14,5 +14,7 @@ void addPictures(const QString& databasePath, const QString& folder);
 
 /// Makes the program's folder and the user's settings those of an installation that is connected to the shop.
 void install(const QString& databasePath, const QStringList& shownColumns);
+/// The same for a copy of the shop's tables in another database, under an edition of that name.
+void install(const QString& editionCode, const QString& connectionString, const QStringList& shownColumns);
 
 } // namespace velmark::sample

@@ -33,6 +33,7 @@ ItemList::ItemList(const Parts& parts)
 
 bool ItemList::Reload()
 {
+    emit reloading();
     if (!m_parts.connection.DBConnectionIsWorking() || !m_parts.batch.ConfirmPendingUpdates())
         return false;
 

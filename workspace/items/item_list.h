@@ -53,6 +53,8 @@ public:
     ListSort& sort() { return m_sort; }
 
 signals:
+    /// Reload() has begun: from here the user waits for the rows.
+    void reloading();
     /// Also when loading failed and the dataset is closed.
     void reloaded();
 

@@ -104,6 +104,34 @@ TEST(RowStore, TextsOfEveryLengthKeepTheirBytesBesideOtherCells)
     }
 }
 
+TEST(RowStore, ALargeColumnAndItsCopyAreApartAndKeepTheirCellsThroughGrowingAndShrinking)
+{
+    // Large enough to move from the allocator's memory into pages of its own, and back when it is trimmed.
+    ColumnStore column;
+    const auto text = [](int row) { return "Item " + std::to_string(row * 7919); };
+    for (int row = 0; row < 200'000; ++row) {
+        if (row % 3 == 0)
+            column.appendInteger(row);
+        else
+            column.appendText(text(row));
+    }
+    const ColumnStore copy = column;
+    column.clear();
+    column.appendText("Anvil");
+    column.trimSpare(copy.extent());
+
+    EXPECT_EQ(column.size(), 1);
+    EXPECT_EQ(column.value(0), "Anvil");
+    EXPECT_LT(column.capacity().bytes, 100'000U);
+    ASSERT_EQ(copy.size(), 200'000);
+    for (int row = 0; row < copy.size(); ++row) {
+        if (row % 3 == 0)
+            ASSERT_EQ(copy.integer(row), row);
+        else
+            ASSERT_EQ(copy.bytes(row), text(row)) << row;
+    }
+}
+
 TEST(RowStore, ARowThatWasNotReadWholeIsDroppedAndTheNextOneFollowsTheLast)
 {
     RowStore rows;
