@@ -4,6 +4,7 @@
 #include "platform/system/names.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace velmark {
 
@@ -67,6 +68,10 @@ RowWriter::RowWriter(Connection& connection, std::vector<FieldDef> columns, std:
 RowWriter::Result RowWriter::update(const Changes& changes, const Baseline& baseline)
 {
     const std::vector<TablePlan>& plans = plansFor(changes);
+    for (const TablePlan& plan : plans) {
+        if (plan.keyMayReadOtherwise && !reachesRowRead(plan.table, plan.key, baseline))
+            return {};
+    }
     if (!plans.front().guardedUpdate)
         return writeAfterReading(plans, changes, baseline);
 
@@ -254,6 +259,8 @@ RowWriter::Result RowWriter::remove(const Baseline& baseline)
 {
     const QString table = mainTable();
     const Key key = requireKey(table);
+    if (keyMayReadOtherwise(key) && !reachesRowRead(table, key, baseline))
+        return {};
     m_parameters.clear();
     for (const int column : key.columns)
         m_parameters.push_back(baseline(column));
@@ -371,7 +378,89 @@ RowWriter::TablePlan RowWriter::makePlan(const QString& table, std::vector<int> 
                             whereKey(key), dialect.lockSuffix};
     TablePlan plan{table, key, std::move(columns), m_driver.prepare(words.join(' ').trimmed(), m_timeout), nullptr};
     plan.bytesAt = std::move(bytesAt);
+    plan.keyMayReadOtherwise = keyMayReadOtherwise(key);
     return plan;
+}
+
+bool RowWriter::keyMayReadOtherwise(const Key& key) const
+{
+    return !m_driver.dialect().textBytes.isEmpty() && std::ranges::any_of(key.columns, [this](int column) {
+        return kindOf(m_columns[column].type) == FieldKind::String;
+    });
+}
+
+/// Whether the key, as it was read, reaches the row that it was read from and no other. The server gives "?" for each
+/// character that the connection's character set lacks, so a till's bytes 5A FC read as "Z?", and `key = 'Z?'`
+/// reaches the row whose key holds a "?" there, or none. Such a key is taken for its row only when one row of the
+/// table alone reads as it and the key reaches that row alone. The rows that may read as it are found by LIKE, with
+/// "_" for each "?", and their keys compared here as the server gives them. What this cannot tell is a row read that
+/// has gone since, while another that reads the same stays: only the bytes read with the list would.
+bool RowWriter::reachesRowRead(const QString& table, const Key& key, const Baseline& baseline)
+{
+    const auto readsWithQuestionMark = [](const QVariant& part) {
+        return part.typeId() == QMetaType::QString && static_cast<const QString*>(part.constData())->contains(u'?');
+    };
+    // Most keys hold none, and cost no more than this.
+    if (std::ranges::none_of(key.columns, [&](int column) { return readsWithQuestionMark(baseline(column)); }))
+        return true;
+    std::vector<QVariant> parts;
+    QString lossy;
+    for (const int column : key.columns) {
+        parts.push_back(baseline(column));
+        lossy += readsWithQuestionMark(parts.back()) ? u'?' : u'=';
+    }
+
+    const Dialect& dialect = m_driver.dialect();
+    std::unique_ptr<Statement>& check = m_keyChecks[{table.toLower(), lossy}];
+    if (!check) {
+        QStringList names;
+        QStringList reached;
+        QStringList mayRead;
+        for (qsizetype index = 0; index < key.names.size(); ++index) {
+            names.append(dialect.quoted(key.names[index]));
+            reached.append(names.back() + " = ?");
+            mayRead.append(names.back() + (lossy[index] == u'?' ? " LIKE ? ESCAPE '!'" : " = ?"));
+        }
+        const QString sql = QString("SELECT %1, %2 FROM %3 WHERE %2 OR %4")
+                                .arg(names.join(", "), '(' + reached.join(" AND ") + ')', dialect.quoted(table),
+                                     '(' + mayRead.join(" AND ") + ')');
+        check = m_driver.prepare(sql, m_timeout);
+    }
+
+    m_parameters.assign(parts.begin(), parts.end());
+    m_parameters.insert(m_parameters.end(), parts.begin(), parts.end());
+    for (qsizetype index = 0; index < lossy.size(); ++index) {
+        if (lossy[index] != u'?') {
+            m_parameters.push_back(parts[index]);
+            continue;
+        }
+        QString pattern = parts[index].toString();
+        pattern.replace(u'!', "!!").replace(u'%', "!%").replace(u'_', "!_").replace(u'?', u'_');
+        m_parameters.push_back(pattern);
+    }
+    check->query(m_parameters, m_row);
+
+    const int flag = int(parts.size());
+    int reachedRow = -1;
+    int readers = 0;
+    int reader = -1;
+    for (int row = 0; row < m_row.rowCount(); ++row) {
+        if (m_row.column(flag).kind(row) == ColumnStore::Kind::Integer && m_row.column(flag).integer(row) != 0) {
+            if (reachedRow >= 0)
+                failAsAmbiguous(table, key.names);
+            reachedRow = row;
+        }
+        const bool readsAsKey = std::ranges::all_of(std::views::iota(0, flag), [&](int index) {
+            // The engine compares other values exactly: numbers, and texts held as their bytes.
+            return parts[index].typeId() != QMetaType::QString
+                   || values::identical(values::held(m_row.column(index), row), parts[index]);
+        });
+        if (readsAsKey) {
+            ++readers;
+            reader = row;
+        }
+    }
+    return reachedRow >= 0 && readers == 1 && reader == reachedRow;
 }
 
 bool RowWriter::readRow(const TablePlan& plan, const Baseline& keyValue, Changes& into)

@@ -64,6 +64,8 @@ private:
         std::vector<Driver::StoredForm> storedForms;
         /// Where `select` gives the bytes of each column, as Dialect::textBytes does; -1 where it does not.
         std::vector<int> bytesAt;
+        /// The server may give the key's texts otherwise than they are held (keyMayReadOtherwise()).
+        bool keyMayReadOtherwise = false;
     };
 
     const std::vector<TablePlan>& plansFor(const Changes& changes);
@@ -77,6 +79,8 @@ private:
     void writeByKey(std::span<const TablePlan> plans, const Changes& changes, const Baseline& baseline,
                     Changes& stored);
     bool readRow(const TablePlan& plan, const Baseline& keyValue, Changes& into);
+    bool keyMayReadOtherwise(const Key& key) const;
+    bool reachesRowRead(const QString& table, const Key& key, const Baseline& baseline);
     void runSavepointStatement(const QString& pattern);
     Key findKey(const QString& table);
     Key requireKey(const QString& table);
@@ -91,6 +95,8 @@ private:
     std::vector<TableKey> m_keys;
     std::chrono::seconds m_timeout;
     std::map<std::vector<int>, std::vector<TablePlan>> m_plans;
+    /// Those of reachesRowRead(), by table and by which of the key's parts read with a "?".
+    std::map<std::pair<QString, QString>, std::unique_ptr<Statement>> m_keyChecks;
     /// Those of the columns in m_changedColumns.
     const std::vector<TablePlan>* m_lastPlans = nullptr;
 

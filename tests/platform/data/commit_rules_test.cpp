@@ -348,6 +348,63 @@ TEST_P(MariaDbText, TheBytesThatAConflictReadOutlastTheListReadAgain)
     }
 }
 
+/// The server gives "?" for a till's byte 0xFC, so that row's key reads as the text 'Z?', which is another row's key.
+/// Either row is then a conflict, since neither can be told from the other.
+TEST_P(MariaDbText, NoRowIsWrittenByAKeyThatReadsAsAnotherRowsKey)
+{
+    // (code, part, n, stock), n telling the rows apart.
+    const QString tills = "(CAST(x'5AFC' AS CHAR CHARACTER SET ascii), 'x', 1, 1)";
+    const QString literal = "('Z?', 'x', 2, 1)";
+    const QString both = tills + ", " + literal;
+    const struct
+    {
+        const char* name;
+        const char* key;
+        QString rows;
+        int edited;
+        bool removed;
+        bool written;
+        /// hex(code)|part|stock by n.
+        const char* after;
+    } cases[] = {
+        {"a till's bytes beside the text that they read as", "code", both, 1, false, false, "5AFC|x|1 5A3F|x|1"},
+        {"and the text's row holds the new value", "code", tills + ", ('Z?', 'x', 2, 7)", 1, false, false,
+         "5AFC|x|1 5A3F|x|7"},
+        {"the till's row beside the text's, deleted", "code", both, 1, true, false, "5AFC|x|1 5A3F|x|1"},
+        {"the text's row beside the till's", "code", both, 2, false, false, "5AFC|x|1 5A3F|x|1"},
+        {"the text's row alone", "code", literal, 2, false, true, "5A3F|x|7"},
+        {"the text's row alone, deleted", "code", literal, 2, true, true, ""},
+        {"the till's row alone", "code", tills, 1, false, false, "5AFC|x|1"},
+        {"a key of two columns", "part, code", both, 1, false, false, "5AFC|x|1 5A3F|x|1"},
+        {"a key of two columns whose other part tells the rows apart", "code, part", tills + ", ('Z?', 'y', 2, 1)", 2,
+         false, true, "5AFC|x|1 5A3F|y|7"},
+    };
+    for (const auto& check : cases) {
+        SCOPED_TRACE(check.name);
+        till.execute("DROP TABLE IF EXISTS k");
+        till.execute(QString("CREATE TABLE k (code VARCHAR(9) CHARACTER SET ascii, part VARCHAR(9), n INT, stock INT, "
+                             "PRIMARY KEY (%1))")
+                         .arg(check.key));
+        till.execute("INSERT INTO k VALUES " + check.rows);
+        reopen("SELECT * FROM k ORDER BY n");
+        ASSERT_TRUE(items.locate("n", check.edited));
+        ASSERT_EQ(items["code"].value(), "Z?");
+        if (check.removed) {
+            items.remove();
+        } else {
+            items.edit();
+            items["stock"].setValue(7);
+            items.post();
+        }
+        EXPECT_THAT(commit(), Pair(check.written, !check.written));
+        EXPECT_EQ(till.rows("SELECT hex(code), part, stock FROM k ORDER BY n"),
+                  QString(check.after).split(' ', Qt::SkipEmptyParts));
+        if (!check.written && !check.removed) {
+            EXPECT_THAT(under(Status::Conflicting, "n"), ElementsAre(QString::number(check.edited)));
+        }
+    }
+}
+
 using SqliteJoin = ShopFixture;
 INSTANTIATE_TEST_SUITE_P(, SqliteJoin, testing::Values(Engine::Sqlite), engineName);
 
