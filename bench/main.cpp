@@ -2,6 +2,7 @@
 // --runs, each figure is taken N times and its line gives the median ratio and the lowest and highest.
 
 #include "bench/figure.h"
+#include "platform/system/memory.h"
 #include "tests/support/sandbox.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ bool takeRuns(const QString& name, int runs)
 
 int main(int argc, char** argv)
 {
+    keepLargeBlocksAtHand();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const test::Sandbox startUp;
     const QApplication application(argc, argv);

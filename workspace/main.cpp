@@ -1,4 +1,5 @@
 #include "build_settings.h"
+#include "platform/system/memory.h"
 #include "platform/system/switches.h"
 #include "platform/ui/application_style.h"
 #include "platform/ui/prompt.h"
@@ -13,6 +14,7 @@ using namespace velmark;
 
 int main(int argc, char** argv)
 {
+    keepLargeBlocksAtHand();
     const QApplication application(argc, argv);
     QApplication::setApplicationName("Velmark");
     QApplication::setApplicationVersion(build::version);

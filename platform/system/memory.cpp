@@ -134,6 +134,16 @@ void releaseFreedMemory()
 #endif
 }
 
+void keepLargeBlocksAtHand()
+{
+#ifdef __GLIBC__
+    // The highest threshold that glibc sets by itself, on a 64-bit system.
+    constexpr int largestKept = 32 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, largestKept);
+    mallopt(M_TRIM_THRESHOLD, 2 * largestKept);
+#endif
+}
+
 GrowableBlock::GrowableBlock(GrowableBlock&& other) noexcept
     : m_data(std::exchange(other.m_data, nullptr))
     , m_size(std::exchange(other.m_size, 0))

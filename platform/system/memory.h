@@ -6,6 +6,11 @@ namespace velmark {
 
 /// Hands freed memory back to the system where the allocator would keep it, as it does after a large load and sort.
 void releaseFreedMemory();
+/// Lets the allocator keep large freed blocks for the next ones, as glibc does by itself once it has freed a block of
+/// many megabytes. The columns' memory does not come from it, so that never happens; without this, each large block
+/// afterwards, such as a workbook's unpacked sheet, would be fresh pages that the system sets up as they are first
+/// written. Called once, at the start.
+void keepLargeBlocksAtHand();
 
 /// A block of memory that can grow without copying what it holds.
 ///
