@@ -4,7 +4,6 @@
 #include "platform/system/names.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace velmark {
 
@@ -450,11 +449,12 @@ bool RowWriter::reachesRowRead(const QString& table, const Key& key, const Basel
                 failAsAmbiguous(table, key.names);
             reachedRow = row;
         }
-        const bool readsAsKey = std::ranges::all_of(std::views::iota(0, flag), [&](int index) {
+        bool readsAsKey = true;
+        for (int index = 0; index < flag && readsAsKey; ++index) {
             // The engine compares other values exactly: numbers, and texts held as their bytes.
-            return parts[index].typeId() != QMetaType::QString
-                   || values::identical(values::held(m_row.column(index), row), parts[index]);
-        });
+            readsAsKey = parts[index].typeId() != QMetaType::QString
+                         || values::identical(values::held(m_row.column(index), row), parts[index]);
+        }
         if (readsAsKey) {
             ++readers;
             reader = row;

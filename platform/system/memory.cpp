@@ -166,7 +166,7 @@ GrowableBlock::~GrowableBlock()
     resize(0, 0);
 }
 
-void GrowableBlock::change(std::size_t size, std::size_t kept, bool setUpAhead)
+void GrowableBlock::change(std::size_t size, std::size_t kept, [[maybe_unused]] bool setUpAhead)
 {
     kept = std::min({kept, size, m_size});
 #ifdef __linux__
