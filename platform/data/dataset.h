@@ -5,6 +5,7 @@
 #include "platform/data/field.h"
 #include "platform/data/hook.h"
 #include "platform/data/row_order.h"
+#include "platform/data/table_key.h"
 
 #include <QHash>
 #include <QObject>
@@ -15,19 +16,6 @@
 namespace velmark {
 
 class RowWriter;
-
-/// How a table's row is found from a dataset's row: each key column with the field that holds its value.
-struct TableKey
-{
-    struct Part
-    {
-        QString column;
-        QString field;
-    };
-
-    QString table;
-    std::vector<Part> parts;
-};
 
 struct BatchResult
 {

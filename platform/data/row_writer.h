@@ -1,7 +1,10 @@
 #pragma once
 
-#include "platform/data/dataset.h"
+#include "platform/data/connection.h"
 #include "platform/data/edit_log.h"
+#include "platform/data/field_def.h"
+#include "platform/data/row_store.h"
+#include "platform/data/table_key.h"
 
 #include <map>
 #include <span>
