@@ -610,7 +610,7 @@ void DataSet::reread()
             byIdentity.erase(match);
         }
     }
-    EditLog edits;
+    EditOverlay edits;
     for (std::size_t index = 0; index < kept.size(); ++index) {
         if (const auto place = found.constFind(kept[index]); place != found.cend()) {
             keepBytes(renewed[index].stored, asBefore[index].stored,

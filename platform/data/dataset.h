@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/connection.h"
-#include "platform/data/edit_log.h"
+#include "platform/data/edit_overlay.h"
 #include "platform/data/field.h"
 #include "platform/data/hook.h"
 #include "platform/data/row_order.h"
@@ -75,7 +75,7 @@ public:
         /// For an open() that follows at once, which then reads into memory that is at hand rather than into pages
         /// fresh from the system, and keeps the order of the rows for the same sort where their keys stayed. An
         /// open() that fails, and any other close(), release it.
-        Keep,
+        KeepWithOrder,
     };
 
     void open();
@@ -277,7 +277,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     QStringList m_columnNames;
     RowStore m_store;
-    EditLog m_edits;
+    EditOverlay m_edits;
     /// What the rows were read against, and the rows that this dataset has written since.
     std::optional<ReadMark> m_readMark;
     qint64 m_ownRowsAccounted = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/connection.h"
-#include "platform/data/edit_log.h"
+#include "platform/data/edit_overlay.h"
 #include "platform/data/field_def.h"
 #include "platform/data/row_store.h"
 #include "platform/data/table_key.h"

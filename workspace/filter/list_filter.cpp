@@ -211,7 +211,7 @@ void ListFilter::SetRecordStatusFilter(DataSet::StatusFilter status)
 void ListFilter::reopen()
 {
     const WaitCursor busy;
-    m_items.close(DataSet::Memory::Keep);
+    m_items.close(DataSet::Memory::KeepWithOrder);
     m_sources.query.BuildItemQuery(m_items, GetFilterSQL());
     const DataSet::ControlsLock lock(m_items);
     m_items.open();

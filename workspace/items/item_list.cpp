@@ -45,7 +45,7 @@ bool ItemList::Reload()
             m_parts.items.close();
         emit reloaded();
     });
-    m_parts.items.close(DataSet::Memory::Keep);
+    m_parts.items.close(DataSet::Memory::KeepWithOrder);
     m_parts.catalog.setTableFieldFinderState(true);
     m_layout.setColumns(chooseFields());
     RefreshList(position);

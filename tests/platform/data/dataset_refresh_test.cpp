@@ -191,7 +191,7 @@ TEST_P(Refresh, AListOpenedAgainInItsOwnMemoryIsWhatOpeningItAnewGives)
         till.execute("UPDATE web SET brand = CASE item_id WHEN 1 THEN 'Acme' ELSE NULL END, rating = 3");
         open(items, "", check.sort);
         ASSERT_TRUE(items.locate("id", 3));
-        items.close(DataSet::Memory::Keep);
+        items.close(DataSet::Memory::KeepWithOrder);
         if (*check.till)
             till.execute(check.till);
         items.open();

@@ -31,7 +31,7 @@ TEST_P(DataSets, FieldsKnowTheirOriginAndReadTypedValues)
 TEST_P(DataSets, RowsReadIntoTheMemoryOfTheRowsBeforeShowNothingOfThem)
 {
     const auto reopenKeepingMemory = [&](const QString& sql) {
-        items.close(DataSet::Memory::Keep);
+        items.close(DataSet::Memory::KeepWithOrder);
         items.setCommandText(sql);
         items.open();
     };

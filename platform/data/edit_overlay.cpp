@@ -1,4 +1,4 @@
-#include "platform/data/edit_log.h"
+#include "platform/data/edit_overlay.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ void Changes::removeColumnsOf(const Changes& other)
     std::erase_if(m_changes, [&](const Change& change) { return other.find(change.column) != nullptr; });
 }
 
-RowEdit& EditLog::at(int row)
+RowEdit& EditOverlay::at(int row)
 {
     if (std::size_t(row) >= m_edits.size())
         m_edits.resize(row + 1);
@@ -42,13 +42,13 @@ RowEdit& EditLog::at(int row)
     return *m_edits[row];
 }
 
-void EditLog::put(int row, RowEdit edit)
+void EditOverlay::put(int row, RowEdit edit)
 {
     setAction(row, edit.action);
     at(row) = std::move(edit);
 }
 
-void EditLog::prefetch(std::span<const int> rows, std::size_t index, std::size_t distance) const
+void EditOverlay::prefetch(std::span<const int> rows, std::size_t index, std::size_t distance) const
 {
     // Each step needs what the one before it fetched: the pointer to the edit, the edit, then its values.
     if (index + 2 * distance < rows.size())
@@ -66,7 +66,7 @@ void EditLog::prefetch(std::span<const int> rows, std::size_t index, std::size_t
     }
 }
 
-std::vector<int> EditLog::rows() const
+std::vector<int> EditOverlay::rows() const
 {
     std::vector<int> rows;
     for (int row = 0; row < int(m_edits.size()); ++row) {
@@ -76,7 +76,7 @@ std::vector<int> EditLog::rows() const
     return rows;
 }
 
-std::vector<int> EditLog::pendingRows() const
+std::vector<int> EditOverlay::pendingRows() const
 {
     std::vector<int> pending = rows();
     std::erase_if(pending, [this](int row) { return m_edits[row]->action == RowEdit::Action::None; });
@@ -85,14 +85,14 @@ std::vector<int> EditLog::pendingRows() const
     return pending;
 }
 
-void EditLog::setAction(int row, RowEdit::Action action)
+void EditOverlay::setAction(int row, RowEdit::Action action)
 {
     RowEdit& edit = at(row);
     m_pendingCount += int(action != RowEdit::Action::None) - int(edit.action != RowEdit::Action::None);
     edit.action = action;
 }
 
-void EditLog::cancel(int row)
+void EditOverlay::cancel(int row)
 {
     setAction(row, RowEdit::Action::None);
     RowEdit& edit = at(row);
@@ -100,7 +100,7 @@ void EditLog::cancel(int row)
     edit.editedFrom.clear();
 }
 
-void EditLog::settle(int row, bool written, Changes& stored, bool pendingStored)
+void EditOverlay::settle(int row, bool written, Changes& stored, bool pendingStored)
 {
     RowEdit& edit = at(row);
     if (written)

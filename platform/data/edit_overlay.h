@@ -69,7 +69,7 @@ struct RowEdit
 };
 
 /// The overlay of edits on a row store, by row number.
-class EditLog
+class EditOverlay
 {
 public:
     const RowEdit* find(int row) const { return std::size_t(row) < m_edits.size() ? m_edits[row].get() : nullptr; }
