@@ -1,5 +1,6 @@
 #include "platform/data/dataset.h"
 
+#include "platform/data/query_text.h"
 #include "platform/data/row_filter.h"
 #include "platform/data/row_order.h"
 #include "platform/data/row_writer.h"
@@ -7,7 +8,6 @@
 #include "platform/system/names.h"
 
 #include <QMultiHash>
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -19,17 +19,6 @@ namespace {
 
 using Action = RowEdit::Action;
 using Kind = DatabaseError::Kind;
-
-/// The table of a query that reads only one, for the drivers that do not name a column's table.
-QString soleTable(const QString& sql)
-{
-    static const QRegularExpression from(R"re(\bFROM\s+(?:\[([^\]]+)\]|"([^"]+)"|`([^`]+)`|(\w++))(?![.\]]))re"
-                                         R"re((?!(?:\s+AS)?(?:\s+\w+)?\s*,))re",
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression several(R"(\b(JOIN|UNION)\b)", QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = from.match(sql);
-    return match.hasMatch() && !sql.contains(several) ? match.captured(match.lastCapturedIndex()) : QString();
-}
 
 QStringList namesOf(const std::vector<FieldDef>& columns)
 {
@@ -118,35 +107,6 @@ bool mayStartWith(const ColumnStore& column, int row, std::string_view prefix)
 }
 
 constexpr std::size_t mostRowsReadByKey = 10'000;
-
-bool readsOneStatement(const QString& sql)
-{
-    static const QRegularExpression end(R"(;\s*$)");
-    return !QString(sql).remove(end).contains(';');
-}
-
-/// The rows of the query that meet a condition on its result columns.
-QString wrapped(const QString& sql, const QString& condition)
-{
-    static const QRegularExpression end(R"(;\s*$)");
-    // The lines of their own keep a comment at the end of the text from hiding what follows.
-    return "SELECT * FROM (\n" + QString(sql).remove(end) + "\n) AS velmark_rows WHERE " + condition;
-}
-
-/// Whether each row of the query's result stands for its own rows of the tables, and the result has no order of its
-/// own: then a write changes no row of the result but those that it wrote, and moves none of them.
-bool readsRowsApart(const QString& sql)
-{
-    static const QRegularExpression select(R"(\bSELECT\b)", QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression more(
-        R"(\b(GROUP|ORDER|OVER|WINDOW|DISTINCT|UNION|EXCEPT|INTERSECT|LIMIT|OFFSET|TOP|WITH)\b|;)",
-        QRegularExpression::CaseInsensitiveOption);
-    auto selects = select.globalMatch(sql);
-    int count = 0;
-    for (; selects.hasNext(); selects.next())
-        ++count;
-    return count == 1 && !sql.contains(more);
-}
 
 QStringView withoutTrailingZeros(QStringView number)
 {
@@ -287,7 +247,7 @@ void DataSet::createFields(std::vector<FieldDef> columns)
 {
     m_columnNames = namesOf(columns);
     if (std::ranges::all_of(columns, &QString::isEmpty, &FieldDef::table)) {
-        const QString table = soleTable(m_commandText);
+        const QString table = query_text::soleTable(m_commandText);
         for (FieldDef& column : columns)
             column.table = table;
     }
@@ -403,7 +363,8 @@ bool DataSet::refreshWritten()
     std::vector<int> written = std::exchange(m_writtenSinceRead, {});
     std::ranges::sort(written);
     written.erase(std::unique(written.begin(), written.end()), written.end());
-    if (!m_readMark || written.empty() || written.size() > mostRowsReadByKey || !readsRowsApart(m_commandText))
+    if (!m_readMark || written.empty() || written.size() > mostRowsReadByKey
+        || !query_text::readsRowsApart(m_commandText))
         return false;
     const std::vector<int> key = writer().identityColumns();
     if (key.size() != 1 || std::ranges::count_if(m_columnNames, [&](const QString& name) {
@@ -421,8 +382,9 @@ bool DataSet::refreshWritten()
         parameters.insert(name, identity);
         placeholders.append(':' + name);
     }
-    const QString sql = wrapped(m_commandText, m_connection.driver().dialect().quoted(m_columnNames[key.front()])
-                                                   + " IN (" + placeholders.join(", ") + ')');
+    const QString sql =
+        query_text::rowsWhere(m_commandText, m_connection.driver().dialect().quoted(m_columnNames[key.front()])
+                                                 + " IN (" + placeholders.join(", ") + ')');
     RowStore fresh;
     std::optional<ReadMark> mark;
     try {
@@ -701,11 +663,11 @@ bool DataSet::showInKeptOrder(const KeptOrder& kept, int currentRow)
 /// Whether the query gives the same columns now, as far as can be learnt without reading its rows.
 bool DataSet::sameColumnsNow() const
 {
-    if (!readsOneStatement(m_commandText))
+    if (!query_text::isOneStatement(m_commandText))
         return false;
     RowStore none;
     try {
-        return namesOf(m_connection.query(wrapped(m_commandText, "1 = 0"), m_parameters, none, m_timeout))
+        return namesOf(m_connection.query(query_text::rowsWhere(m_commandText, "1 = 0"), m_parameters, none, m_timeout))
                == m_columnNames;
     } catch (const DatabaseError&) {
         return false;
