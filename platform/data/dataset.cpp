@@ -1,14 +1,11 @@
 #include "platform/data/dataset.h"
 
 #include "platform/data/query_text.h"
-#include "platform/data/row_filter.h"
-#include "platform/data/row_order.h"
 #include "platform/data/row_writer.h"
 #include "platform/data/values.h"
 #include "platform/system/names.h"
 
 #include <QMultiHash>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <set>
@@ -40,21 +37,6 @@ void overlay(FieldDef& column, const FieldDef& stated)
     }
     column.generated |= stated.generated;
     column.readOnly |= stated.readOnly;
-}
-
-bool isShown(const RowEdit* edit, DataSet::StatusFilter status)
-{
-    switch (status) {
-    case DataSet::StatusFilter::None:
-        break;
-    case DataSet::StatusFilter::Pending:
-        return edit && edit->action != Action::None;
-    case DataSet::StatusFilter::Written:
-        return edit && edit->outcome == RowEdit::Outcome::Written;
-    case DataSet::StatusFilter::Conflicting:
-        return edit && edit->outcome == RowEdit::Outcome::Conflict;
-    }
-    return !edit || (edit->action == Action::None ? !edit->absent : edit->action != Action::Delete);
 }
 
 /// A cell in the form that the database gives the value: a date without a time of day where the field holds dates,
@@ -224,16 +206,12 @@ void DataSet::open()
     try {
         createFields(m_connection.query(m_commandText, m_parameters, m_store, m_timeout, m_readMark));
         m_store.trimSpare();
-        std::optional<std::vector<int>> previous = previousView(m_sort, m_filter, m_statusFilter);
-        view = previous ? std::move(*previous) : arrange(m_sort, m_filter, m_statusFilter);
-        // Without a sort of its own, the rows wait for the one that the caller sets next.
-        if (!m_sort.isEmpty())
-            m_previousOrder.reset();
+        view = m_order.opened();
     } catch (...) {
         m_fields.clear();
         m_store.release();
         m_readMark.reset();
-        m_previousOrder.reset();
+        m_order.dropKeptOrder();
         throw;
     }
     m_ownRowsAccounted = m_readMark ? m_readMark->ownRows : 0;
@@ -276,18 +254,13 @@ void DataSet::createFields(std::vector<FieldDef> columns)
 
 void DataSet::close(Memory memory)
 {
-    if (memory == Memory::Release)
-        m_previousOrder.reset();
-    else if (isOpen())
-        m_previousOrder = previousOrder();
-    m_sort.clear();
+    m_order.close(memory == Memory::KeepWithOrder);
     if (!isOpen()) {
         if (memory == Memory::Release)
             m_store.release();
         return;
     }
     m_state = State::Closed;
-    m_statusFilter = StatusFilter::None;
     m_fields.clear();
     // Either way the next open() of the same query makes room for as many rows at once.
     if (memory == Memory::Release)
@@ -307,53 +280,13 @@ void DataSet::close(Memory memory)
 
 void DataSet::requery()
 {
-    m_previousOrder.reset();
+    m_order.dropKeptOrder();
     if (!isOpen())
         return open();
     checkBrowseMode();
     if (!refreshWritten())
         reread();
     afterOpen();
-}
-
-/// What a view in the order that arrange() gives rests on, where nothing else than the sort's columns does.
-std::optional<DataSet::PreviousOrder> DataSet::previousOrder() const
-{
-    // Without edits and filters the view is every row, in the order of the sort alone.
-    if (m_sort.trimmed().isEmpty() || !m_filter.trimmed().isEmpty() || m_statusFilter != StatusFilter::None
-        || !m_edits.isEmpty() || m_view.size() != std::size_t(m_store.rowCount()))
-        return std::nullopt;
-    PreviousOrder previous{.sort = m_sort, .keys = {}, .view = m_view};
-    for (const SortTerm& term : parseSortOrder(m_sort)) {
-        const Field* key = findField(term.field);
-        if (!key || key->isCalculated())
-            return std::nullopt;
-        previous.keys.push_back({term.field, key->kind(), m_store.column(key->index())});
-    }
-    return previous;
-}
-
-/// The view of the rows before the last close() where arrange() would give the same, as the rows have the same sort
-/// keys. The first arrangement after the open() drops it.
-std::optional<std::vector<int>> DataSet::previousView(const QString& order, const QString& filter,
-                                                      StatusFilter status) const
-{
-    const std::optional<PreviousOrder>& previous = m_previousOrder;
-    const int count = m_store.rowCount();
-    if (!previous || order != previous->sort || !filter.trimmed().isEmpty() || status != StatusFilter::None
-        || !m_edits.isEmpty() || previous->view.size() != std::size_t(count))
-        return std::nullopt;
-    for (const PreviousOrder::Key& key : previous->keys) {
-        const Field* field = findField(key.field);
-        if (!field || field->isCalculated() || field->kind() != key.kind || key.cells.size() != count)
-            return std::nullopt;
-        const ColumnStore& fresh = m_store.column(field->index());
-        for (int row = 0; row < count; ++row) {
-            if (!fresh.sameCell(row, key.cells, row))
-                return std::nullopt;
-        }
-    }
-    return previous->view;
 }
 
 /// Reads again only the rows that this dataset wrote since the rows were read, where the database can tell that
@@ -420,59 +353,8 @@ bool DataSet::refreshWritten()
     }
 
     // Rows move only when their values or their edits changed, so only those need a place.
-    std::vector<int> moved = m_edits.rows();
-    if (moved.size() > m_view.size() / 16) {
-        showRows(arrange(m_sort, m_filter, m_statusFilter), current);
-        return true;
-    }
-    std::vector<char> isMoved(m_store.rowCount());
-    for (const int row : moved)
-        isMoved[row] = 1;
-    std::erase_if(m_view, [&](int row) { return isMoved[row] != 0; });
-    showRows(withPlaced(m_view, std::move(moved)), current);
+    showRows(m_order.withMoved(m_edits.rows()), current);
     return true;
-}
-
-/// The rows of `rest`, which are in the order that arrange() gives, with those of `moved` that are shown in their
-/// places among them.
-std::vector<int> DataSet::withPlaced(const std::vector<int>& rest, std::vector<int> moved) const
-{
-    const RowFilter passes = m_filter.trimmed().isEmpty() ? RowFilter() : compileFilter(m_filter, *this);
-    std::erase_if(moved, [&](int row) {
-        return !isShown(m_edits.find(row), m_statusFilter) || (passes && !passes({*this, row}));
-    });
-    const std::vector<SortTerm> terms = parseSortOrder(m_sort);
-    const auto before = [&](int a, int b) { return sortsBefore(a, b, terms); };
-    std::ranges::sort(moved, before);
-
-    std::vector<int> view;
-    view.reserve(rest.size() + moved.size());
-    auto from = rest.begin();
-    for (const int row : moved) {
-        const auto place = std::lower_bound(from, rest.end(), row, before);
-        view.insert(view.end(), from, place);
-        view.push_back(row);
-        from = place;
-    }
-    view.insert(view.end(), from, rest.end());
-    return view;
-}
-
-/// Whether `a` comes before `b` in the order that arrange() gives.
-bool DataSet::sortsBefore(int a, int b, const std::vector<SortTerm>& terms) const
-{
-    const auto keyOf = [this](int row, const Field& key) {
-        ColumnStore shown;
-        if (!appendSortCell(shown, row, key))
-            return sortKey(m_store.column(key.index()), row, key.kind());
-        return sortKey(shown, 0, key.kind());
-    };
-    for (const SortTerm& term : terms) {
-        const Field& key = field(term.field);
-        if (const int order = keyOf(a, key).compare(keyOf(b, key)); order != 0)
-            return (order < 0) != term.descending;
-    }
-    return a < b;
 }
 
 /// Reads the whole result over the old rows, so that the two are never held at once.
@@ -515,7 +397,7 @@ void DataSet::reread()
         renewed.push_back(carriedOver(asBefore.back(), [&](int column) { return baseline(row, column); }));
     }
 
-    const std::optional<KeptOrder> order = keptOrder();
+    const std::optional<ViewOrder::Snapshot> order = m_order.snapshot();
 
     // Where the columns cannot be seen to stay without the rows, the old rows are kept until the new ones are in.
     const bool inPlace = sameColumnsNow();
@@ -587,77 +469,10 @@ void DataSet::reread()
     m_readMark = failure ? std::nullopt : mark;
     m_ownRowsAccounted = m_readMark ? m_readMark->ownRows : 0;
     m_writtenSinceRead.clear();
-    if (failure || !order || !showInKeptOrder(*order, found.value(current, -1)))
-        showRows(arrange(m_sort, m_filter, m_statusFilter), found.value(current, -1));
+    std::optional<std::vector<int>> view = failure || !order ? std::nullopt : m_order.restored(*order);
+    showRows(view ? std::move(*view) : m_order.arranged(), found.value(current, -1));
     if (failure)
         std::rethrow_exception(failure);
-}
-
-/// Null where the order of the rows rests on more than the cells of the sort's columns and the edits.
-std::optional<DataSet::KeptOrder> DataSet::keptOrder() const
-{
-    if (!m_filter.trimmed().isEmpty())
-        return std::nullopt;
-    KeptOrder kept{.edited = m_edits.rows(), .keys = {}, .rowCount = m_store.rowCount()};
-    for (const SortTerm& term : parseSortOrder(m_sort)) {
-        const Field* key = findField(term.field);
-        if (!key || key->isCalculated())
-            return std::nullopt;
-        kept.keys.emplace_back(key->index(), m_store.column(key->index()));
-    }
-    return kept;
-}
-
-/// Shows the rows that were read again in the order of the view before, where only a few of them need another
-/// place: the order of the others rests only on their sort keys and their numbers, which stay. False where the
-/// order must be made anew.
-bool DataSet::showInKeptOrder(const KeptOrder& kept, int currentRow)
-{
-    const int count = m_store.rowCount();
-    if (count < kept.rowCount)
-        return false;
-    enum Mark : char { Stays, Moves, Seen };
-    std::vector<Mark> marks(count, Stays);
-    for (const int row : kept.edited)
-        marks[row] = Moves;
-    for (const int row : m_edits.rows())
-        marks[row] = Moves;
-    for (const auto& [index, cells] : kept.keys) {
-        const ColumnStore& fresh = m_store.column(index);
-        for (int row = 0; row < kept.rowCount; ++row) {
-            if (!fresh.sameCell(row, cells, row))
-                marks[row] = Moves;
-        }
-    }
-    std::vector<int> moved;
-    for (int row = 0; row < count; ++row) {
-        // A row after the old ones that no edit brought in is one that the query gives now.
-        if (marks[row] == Moves)
-            moved.push_back(row);
-        else if (row >= kept.rowCount)
-            return false;
-    }
-    // Each row that moves is placed by comparing its keys with some twenty others'.
-    if (moved.size() > std::max<std::size_t>(m_view.size() / 16, 64))
-        return false;
-
-    // The view must hold each row that stays once, and all of them or none, as the status filter shows rows
-    // without edits.
-    std::vector<int> rest;
-    rest.reserve(m_view.size());
-    for (const int row : m_view) {
-        if (row >= count || marks[row] == Seen)
-            return false;
-        if (marks[row] == Stays) {
-            marks[row] = Seen;
-            rest.push_back(row);
-        }
-    }
-    const std::size_t staying = std::size_t(count) - moved.size();
-    if (rest.size() != (isShown(nullptr, m_statusFilter) ? staying : 0))
-        return false;
-    showRows(withPlaced(rest, std::move(moved)), currentRow);
-    return true;
 }
 
 /// Whether the query gives the same columns now, as far as can be learnt without reading its rows.
@@ -715,7 +530,7 @@ const QVariant* DataSet::ownValue(int row, int column) const
     const QVariant* own = isEditing() && row == currentRow() ? m_edits.buffer.find(column) : nullptr;
     if (const RowEdit* edit = m_edits.find(row); edit && !own) {
         own = edit->pending.find(column);
-        if (!own && m_statusFilter == StatusFilter::Conflicting)
+        if (!own && m_order.status() == StatusFilter::Conflicting)
             own = edit->refused.find(column);
     }
     return own;
@@ -801,7 +616,8 @@ bool DataSet::locate(const QString& fieldName, const QVariant& value, Match matc
     const std::string prefix = text.toStdString();
     const bool isStoredText = !sought.isCalculated() && sought.kind() == FieldKind::String;
 
-    const auto found = std::ranges::find_if(m_view, [&](int row) {
+    const std::vector<int>& rows = m_order.rows();
+    const auto found = std::ranges::find_if(rows, [&](int row) {
         if (isStoredText && !m_edits.find(row) && !mayStartWith(m_store.column(sought.index()), row, prefix))
             return false;
         const QVariant own = this->value(row, sought);
@@ -814,17 +630,17 @@ bool DataSet::locate(const QString& fieldName, const QVariant& value, Match matc
             return withoutTrailingZeros(ownText) == withoutTrailingZeros(text);
         return ownText.compare(text, match == Match::Exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
     });
-    if (found == m_view.end())
+    if (found == rows.end())
         return false;
-    moveTo(int(found - m_view.begin()));
+    moveTo(int(found - rows.begin()));
     return true;
 }
 
 std::vector<Record> DataSet::records() const
 {
     std::vector<Record> all;
-    all.reserve(m_view.size());
-    for (const int row : m_view)
+    all.reserve(m_order.rows().size());
+    for (const int row : m_order.rows())
         all.push_back({*this, row});
     return all;
 }
@@ -849,78 +665,32 @@ std::vector<Record> DataSet::conflictingRecords() const
 
 void DataSet::setSort(const QString& order)
 {
-    rearrange(order, m_filter, m_statusFilter);
+    rearrange(order, m_order.filter(), m_order.status());
 }
 
 void DataSet::setFilter(const QString& expression)
 {
-    rearrange(m_sort, expression, m_statusFilter);
+    rearrange(m_order.sort(), expression, m_order.status());
 }
 
 void DataSet::setStatusFilter(StatusFilter filter)
 {
-    rearrange(m_sort, m_filter, filter);
+    rearrange(m_order.sort(), m_order.filter(), filter);
 }
 
 void DataSet::rearrange(const QString& order, const QString& filter, StatusFilter status)
 {
     checkBrowseMode();
-    // The status filter decides which values the rows show, so it must be in force while they are arranged.
-    auto restore = qScopeGuard([this, previous = std::exchange(m_statusFilter, status)] { m_statusFilter = previous; });
-    std::optional<std::vector<int>> view = isOpen() ? previousView(order, filter, status) : std::nullopt;
-    if (!view)
-        view = isOpen() ? arrange(order, filter, status) : std::vector<int>();
-    restore.dismiss();
-    m_previousOrder.reset();
-    m_sort = order;
-    m_filter = filter;
+    std::vector<int> view = m_order.rearranged(order, filter, status);
     if (isOpen())
-        showRows(std::move(*view));
-}
-
-std::vector<int> DataSet::arrange(const QString& order, const QString& filter, StatusFilter status) const
-{
-    const RowFilter passes = filter.trimmed().isEmpty() ? RowFilter() : compileFilter(filter, *this);
-    std::vector<int> view;
-    view.reserve(m_store.rowCount());
-    for (int row = 0, count = m_store.rowCount(); row < count; ++row) {
-        if (isShown(m_edits.find(row), status) && (!passes || passes({*this, row})))
-            view.push_back(row);
-    }
-
-    const std::vector<SortTerm> terms = parseSortOrder(order);
-    for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
-        const Field& key = field(term->field);
-        if (!key.isCalculated() && m_edits.isEmpty()) {
-            sortRows(view, m_store.column(key.index()), key.kind(), term->descending);
-            continue;
-        }
-        if (key.isCalculated()) {
-            ColumnStore shown;
-            for (int row = 0, count = m_store.rowCount(); row < count; ++row)
-                appendSortCell(shown, row, key);
-            sortRows(view, shown, key.kind(), term->descending);
-            continue;
-        }
-        // Only the edited rows can sort by other cells than those that were read.
-        ColumnStore shown;
-        std::vector<int> shownCell(m_store.rowCount(), -1);
-        for (const int row : m_edits.rows()) {
-            const int cell = shown.size();
-            if (appendSortCell(shown, row, key))
-                shownCell[row] = cell;
-        }
-        sortRows(view, {.column = m_store.column(key.index()), .overlay = &shown, .overlayCell = shownCell}, key.kind(),
-                 term->descending);
-    }
-    return view;
+        showRows(std::move(view));
 }
 
 void DataSet::showRows(std::vector<int> view, int currentRow)
 {
-    m_view = std::move(view);
-    const auto current = std::ranges::find(m_view, currentRow);
-    m_position = current != m_view.end() ? int(current - m_view.begin()) : std::min(0, recordCount() - 1);
+    m_order.show(std::move(view));
+    const int current = m_order.positionOf(currentRow);
+    m_position = current >= 0 ? current : std::min(0, recordCount() - 1);
     announceReset();
 }
 
@@ -952,7 +722,7 @@ void DataSet::insert()
     checkBrowseMode();
     const int row = m_store.appendNullRow();
     m_edits.at(row).absent = true;
-    m_view.push_back(row);
+    m_order.append(row);
     m_positionBeforeInsert = std::exchange(m_position, recordCount() - 1);
     m_state = State::Insert;
     announceReset();
@@ -1054,7 +824,7 @@ void DataSet::remove()
 
 void DataSet::dropCurrentRow(int nextPosition)
 {
-    m_view.erase(m_view.begin() + m_position);
+    m_order.erase(m_position);
     m_position = std::min(nextPosition, recordCount() - 1);
     announceReset();
 }
@@ -1092,7 +862,7 @@ BatchResult DataSet::updateBatch()
 
     std::vector<RowWriter::Result> results;
     results.reserve(rows.size());
-    bool rowsMove = m_statusFilter != StatusFilter::None;
+    bool rowsMove = m_order.status() != StatusFilter::None;
     const std::optional<qint64> ownRowsBefore = m_connection.ownRowChanges();
     try {
         Transaction transaction(m_connection);
@@ -1154,7 +924,7 @@ void DataSet::cancelRowUpdates()
 /// Whether rows come or go when these stop being pending.
 bool DataSet::changesTheView(const std::vector<int>& pendingRows) const
 {
-    return m_statusFilter != StatusFilter::None || std::ranges::any_of(pendingRows, [this](int row) {
+    return m_order.status() != StatusFilter::None || std::ranges::any_of(pendingRows, [this](int row) {
                const RowEdit* edit = m_edits.find(row);
                return edit->absent || edit->action != Action::Update;
            });
@@ -1162,14 +932,14 @@ bool DataSet::changesTheView(const std::vector<int>& pendingRows) const
 
 void DataSet::goToRow(int row)
 {
-    if (const auto place = std::ranges::find(m_view, row); place != m_view.end())
-        moveTo(int(place - m_view.begin()));
+    if (const int position = m_order.positionOf(row); position >= 0)
+        moveTo(position);
 }
 
 void DataSet::announceBatchEnd(bool rowsMove)
 {
     if (rowsMove && isOpen())
-        showRows(arrange(m_sort, m_filter, m_statusFilter), currentRow());
+        showRows(m_order.arranged(), currentRow());
     else
         announceChange(0, recordCount() - 1);
 }

@@ -6,6 +6,7 @@
 #include "platform/data/hook.h"
 #include "platform/data/row_order.h"
 #include "platform/data/table_key.h"
+#include "platform/data/view_order.h"
 
 #include <QHash>
 #include <QObject>
@@ -38,12 +39,7 @@ public:
         Batch,     ///< They stay pending until updateBatch().
     };
     enum class State { Closed, Browse, Edit, Insert };
-    enum class StatusFilter {
-        None,
-        Pending,
-        Written,
-        Conflicting, ///< The only view that shows the refused values in place of the database's.
-    };
+    using StatusFilter = velmark::StatusFilter;
     enum class Match { Exact, IgnoreCase, PrefixIgnoreCase };
 
     explicit DataSet(Connection& connection, QString commandText = {}, QObject* parent = nullptr);
@@ -100,8 +96,8 @@ public:
     Field* findField(const QString& name) const;
 
     // The cursor. Positions count from 0 in the sorted, filtered order. Every move posts the current row first.
-    int recordCount() const { return int(m_view.size()); }
-    bool isEmpty() const { return m_view.empty(); }
+    int recordCount() const { return m_order.size(); }
+    bool isEmpty() const { return m_order.isEmpty(); }
     /// -1 without rows.
     int position() const { return m_position; }
     /// Goes to the nearest position that exists.
@@ -114,7 +110,7 @@ public:
     /// Goes to the first row with this value; false, without moving, when there is none.
     bool locate(const QString& fieldName, const QVariant& value, Match match = Match::Exact);
 
-    Record record(int position) const { return {*this, m_view.at(position)}; }
+    Record record(int position) const { return {*this, m_order.rows().at(position)}; }
     Record current() const { return {*this, currentRow()}; }
     /// Every row in order, for reading: `for (const Record& row : dataSet.records())`.
     std::vector<Record> records() const;
@@ -127,13 +123,13 @@ public:
     /// "Name", "Name DESC" or several of these between commas; names may stand in brackets. Text sorts without regard
     /// to case or accents, NULL first. Empty restores the database's order.
     void setSort(const QString& order);
-    const QString& sort() const { return m_sort; }
+    const QString& sort() const { return m_order.sort(); }
     /// Comparisons of a field with a literal (=, <>, <, <=, >, >=, LIKE, IS [NOT] NULL), joined by AND, OR and
     /// parentheses; empty for none. It outlasts close().
     void setFilter(const QString& expression);
-    const QString& filter() const { return m_filter; }
+    const QString& filter() const { return m_order.filter(); }
     void setStatusFilter(StatusFilter filter);
-    StatusFilter statusFilter() const { return m_statusFilter; }
+    StatusFilter statusFilter() const { return m_order.status(); }
 
     // Editing.
     /// Starts editing the current row, unless that is already so.
@@ -199,6 +195,7 @@ signals:
 private:
     friend class Field;
     friend class Record;
+    friend class ViewOrder;
     struct Definition
     {
         FieldDef def;
@@ -213,50 +210,19 @@ private:
     QVariant heldValue(int row, int column) const;
     QVariant baseline(int row, int column) const;
     void assign(Field& field, const QVariant& value);
-    int currentRow() const { return m_position < 0 ? -1 : m_view[m_position]; }
+    int currentRow() const { return m_position < 0 ? -1 : m_order.rowAt(m_position); }
+    Record recordOf(int row) const { return {*this, row}; }
     void requireOpen() const;
     void requireRow() const;
     void createFields(std::vector<FieldDef> columns);
-    /// What a reread needs of the rows before it to keep their order: the rows that had edits and the cells of the
-    /// sort's columns.
-    struct KeptOrder
-    {
-        std::vector<int> edited;
-        std::vector<std::pair<int, ColumnStore>> keys;
-        int rowCount = 0;
-    };
-
-    /// The order of the rows when close() kept their memory for the next open(): where the new rows have the same
-    /// sort keys, the same sort gives the same order.
-    struct PreviousOrder
-    {
-        struct Key
-        {
-            QString field;
-            FieldKind kind;
-            ColumnStore cells;
-        };
-        QString sort;
-        std::vector<Key> keys;
-        std::vector<int> view;
-    };
-
-    std::optional<PreviousOrder> previousOrder() const;
-    std::optional<std::vector<int>> previousView(const QString& order, const QString& filter,
-                                                 StatusFilter status) const;
     bool refreshWritten();
     void reread();
-    std::optional<KeptOrder> keptOrder() const;
-    bool showInKeptOrder(const KeptOrder& kept, int currentRow);
-    std::vector<int> withPlaced(const std::vector<int>& rest, std::vector<int> moved) const;
     bool sameColumnsNow() const;
     void noteWrites(const std::vector<int>& rows, std::optional<qint64> ownRowsBefore);
-    bool sortsBefore(int a, int b, const std::vector<SortTerm>& terms) const;
     RowWriter writer() const;
     void writeNow(int row, RowEdit::Action action);
     void dropCurrentRow(int nextPosition);
     void rearrange(const QString& order, const QString& filter, StatusFilter status);
-    std::vector<int> arrange(const QString& order, const QString& filter, StatusFilter status) const;
     void showRows(std::vector<int> view, int currentRow = -1);
     bool changesTheView(const std::vector<int>& pendingRows) const;
     void goToRow(int row);
@@ -283,11 +249,7 @@ private:
     qint64 m_ownRowsAccounted = 0;
     std::vector<int> m_writtenSinceRead;
 
-    QString m_sort;
-    QString m_filter;
-    StatusFilter m_statusFilter = StatusFilter::None;
-    std::vector<int> m_view;
-    std::optional<PreviousOrder> m_previousOrder;
+    ViewOrder m_order{*this};
     int m_position = -1;
     int m_positionBeforeInsert = -1;
 
