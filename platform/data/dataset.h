@@ -215,8 +215,10 @@ private:
     void requireOpen() const;
     void requireRow() const;
     void createFields(std::vector<FieldDef> columns);
+    // Reading the rows again, in dataset_refresh.cpp.
     bool refreshWritten();
     void reread();
+    bool hasColumnsAsRead(const std::vector<FieldDef>& columns) const;
     bool sameColumnsNow() const;
     void noteWrites(const std::vector<int>& rows, std::optional<qint64> ownRowsBefore);
     RowWriter writer() const;
