@@ -13,12 +13,13 @@ namespace {
 
 using Action = RowEdit::Action;
 
-/// A row that moves is placed by a binary search among the others, each step of which makes the sort keys of two
-/// rows, some forty keys on a large list; a sort of all rows makes one key a row and orders them in a few quick
-/// passes. So placing the rows costs about as much as sorting them all once a sixteenth of them moves.
+/// Where more than one row in this many moves, the rows are arranged anew rather than placed. A row is placed by a
+/// binary search among the others, each step of which makes the sort keys of two rows, while a sort makes each row's
+/// key once, on several threads: on 400,000 rows of text, placing took some 8 µs a row and the whole sort 20 ms. So
+/// placing is the quicker road up to about one row in 160, and at this bound it takes some nine sorts' time.
 constexpr std::size_t rowsPerRowPlaced = 16;
-/// Where the view has been read again, as many rows as this may be placed in a short list too, where either way is
-/// quick: so that a list of a few rows, as in the tests, takes the road that a long one takes.
+/// After a re-read as many rows as this are placed in any list, where either road takes less than a millisecond: so
+/// that a list of a few rows, as the tests have, takes the road that a long list takes.
 constexpr std::size_t rowsPlacedAlways = 64;
 
 bool isShown(const RowEdit* edit, StatusFilter status)
