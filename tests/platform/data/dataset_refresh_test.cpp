@@ -117,6 +117,29 @@ TEST_P(Refresh, TheListAfterACommitIsWhatReadingItWholeGives)
     }
 }
 
+TEST_P(Refresh, RowsWrittenInALongerListArePlacedWhereReadingItWholePutsThem)
+{
+    // Enough rows that the few written are placed among the others rather than all sorted anew.
+    QStringList rows;
+    for (int id = 4; id <= 40; ++id)
+        rows.append(QString("(%1, 'Item %2', %3)").arg(id).arg(id * 7 % 40).arg(id % 5));
+    till.execute("INSERT INTO item (id, name, stock) VALUES " + rows.join(", "));
+    for (const char* sort : {"name", "stock DESC", "rating, stock, name DESC"}) {
+        SCOPED_TRACE(sort);
+        open(items, "", sort);
+        change(5, "name", "Item 33x");
+        change(20, "stock", 2);
+        ASSERT_TRUE(items.locate("id", 3));
+        ASSERT_EQ(items.updateBatch().written, 2);
+        items.requery();
+
+        DataSet whole(connection);
+        open(whole, "", sort);
+        ASSERT_TRUE(whole.locate("id", 3));
+        EXPECT_EQ(shown(items), shown(whole));
+    }
+}
+
 TEST_P(Refresh, RowsSortAfterACommitOnTheFormOfTheirValuesThatAFreshReadGives)
 {
     // Dates, blobs and times whose stored form differs from the one their field converts them to.
