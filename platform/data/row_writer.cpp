@@ -118,9 +118,9 @@ bool RowWriter::writeGuarded(const std::vector<TablePlan>& plans, std::size_t in
         return false;
 
     // The engine may round, pad or convert, and the next edit is checked against what it really holds.
-    for (std::size_t index = 0; index < plan.columns.size(); ++index) {
-        const Driver::StoredForm& form = plan.storedForms[index];
-        const QVariant& written = *changes.find(plan.columns[index]);
+    for (std::size_t at = 0; at < plan.columns.size(); ++at) {
+        const Driver::StoredForm& form = plan.storedForms[at];
+        const QVariant& written = *changes.find(plan.columns[at]);
         std::optional<QVariant> value = form ? form(written) : std::nullopt;
         if (!value) {
             if (!readRow(plan, afterwards(changes, baseline), stored))
@@ -129,7 +129,7 @@ bool RowWriter::writeGuarded(const std::vector<TablePlan>& plans, std::size_t in
         }
         // Mostly the engine keeps what it is given, and the row's own values need not be copied.
         if (!values::identical(*value, written))
-            stored.set(plan.columns[index], std::move(*value));
+            stored.set(plan.columns[at], std::move(*value));
     }
     return true;
 }
