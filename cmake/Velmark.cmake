@@ -12,7 +12,10 @@ function(velmark_configure target)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     if(NOT MSVC)
+        # A local that hides another local is an error in every build. Clang has no such flag: its -Wshadow also
+        # takes in globals and members.
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
+                                                 $<$<CXX_COMPILER_ID:GNU>:-Werror=shadow=local>
                                                  $<$<BOOL:${VELMARK_WERROR}>:-Werror>)
     endif()
 endfunction()

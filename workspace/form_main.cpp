@@ -239,7 +239,7 @@ void TfrmMain::ConfigureEditionBits()
     m_actions.SetFilterButtonStates(filtered);
     m_actions.mnuConfigurationProperties->setVisible(m_context.connection.isOpen()
                                                      && !m_context.edition.TableProperties().isEmpty());
-    m_actions.apply(editionRules::menus(m_context.traits(), {.webNavigation = m_navigation.webNavEnabled(),
+    m_actions.apply(editionInUse::menus(m_context.traits(), {.webNavigation = m_navigation.webNavEnabled(),
                                                              .sidePanel = m_options.options().showExtendedEditor,
                                                              .develMode = AppLog::InDevelMode()}));
 }

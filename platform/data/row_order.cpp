@@ -239,6 +239,172 @@ constexpr std::size_t rowsPerPart = 50'000;
 constexpr std::size_t mostParts = 8;
 static_assert(mostParts <= std::numeric_limits<decltype(Entry::part)>::max());
 
+/// The rows' places cut into parts, one for each thread.
+struct Split
+{
+    std::size_t count;
+    std::size_t parts;
+
+    /// Where the part begins; that of `parts` is `count`.
+    std::size_t boundary(std::size_t part) const { return count * part / parts; }
+};
+
+/// The keys of the rows to sort, by part, and an entry for each row, in the order of the rows.
+struct SortKeys
+{
+    std::vector<KeyPart> parts;
+    std::unique_ptr<Entry[]> entries;
+};
+
+/// Orders entries by their keys, and those of equal keys by their places.
+class EntryOrder
+{
+public:
+    EntryOrder(const std::vector<KeyPart>& parts, bool descending)
+        : m_parts(parts)
+        , m_descending(descending)
+    {}
+
+    bool operator()(const Entry& a, const Entry& b) const
+    {
+        for (std::size_t word = 0; word < a.head.size(); ++word) {
+            if (a.head[word] != b.head[word])
+                return (a.head[word] < b.head[word]) != m_descending;
+        }
+        // Keys that end within their heads are padded with zeros there, which their lengths tell from their own.
+        const int order =
+            a.length <= headBytes && b.length <= headBytes ? int(a.length) - int(b.length) : keyOf(a).compare(keyOf(b));
+        return order == 0 ? a.place < b.place : (order < 0) != m_descending;
+    }
+
+private:
+    std::string_view keyOf(const Entry& entry) const
+    {
+        const KeyPart& part = m_parts[entry.part];
+        const std::size_t local = std::size_t(entry.place) - part.begin;
+        return std::string_view(part.keys.data() + part.starts[local], part.starts[local + 1] - part.starts[local]);
+    }
+
+    const std::vector<KeyPart>& m_parts;
+    bool m_descending;
+};
+
+/// Makes the rows' keys and their entries, a part on each thread.
+SortKeys makeKeys(std::span<const int> rows, const SortCells& cells, FieldKind kind, const Split& split)
+{
+    const auto cellOf = [&](int row) -> std::pair<const ColumnStore&, int> {
+        const int replaced = cells.overlayCell.empty() || !cells.overlay ? -1 : cells.overlayCell[row];
+        if (replaced < 0)
+            return {cells.column, row};
+        return {*cells.overlay, replaced};
+    };
+
+    std::vector<std::size_t> keyBytes(split.parts);
+    inParallel(split.parts, [&](std::size_t index) {
+        for (std::size_t place = split.boundary(index); place < split.boundary(index + 1); ++place) {
+            const auto [column, cell] = cellOf(rows[place]);
+            const auto cellKind = column.kind(cell);
+            keyBytes[index] += cellKind == ColumnStore::Kind::Text || cellKind == ColumnStore::Kind::Blob
+                                   ? column.bytes(cell).size() + 1
+                                   : 2 * sizeof(quint64) + 1;
+        }
+    });
+    // The memory is taken here, and only written by the threads: what they took would stay with their arenas of malloc
+    // when they end.
+    SortKeys keys{std::vector<KeyPart>(split.parts), std::make_unique_for_overwrite<Entry[]>(split.count)};
+    for (std::size_t index = 0; index < split.parts; ++index) {
+        KeyPart& part = keys.parts[index];
+        part.begin = split.boundary(index);
+        part.starts.reserve(split.boundary(index + 1) - part.begin + 1);
+        // Folding a few letters makes them longer.
+        part.keys.reserve(keyBytes[index] + keyBytes[index] / 4 + 64);
+    }
+
+    inParallel(split.parts, [&](std::size_t index) {
+        KeyPart& part = keys.parts[index];
+        part.starts.push_back(0);
+        for (std::size_t place = part.begin, end = split.boundary(index + 1); place < end; ++place) {
+            const auto [column, cell] = cellOf(rows[place]);
+            appendKey(part.keys, column, cell, kind);
+            const std::size_t start = part.starts.back();
+            part.starts.push_back(part.keys.size());
+
+            Entry& entry = keys.entries[place];
+            const std::size_t length = part.keys.size() - start;
+            entry.head = {};
+            entry.place = int(place);
+            entry.part = std::uint8_t(index);
+            entry.length = std::uint8_t(std::min(length, headBytes + 1));
+            std::memcpy(entry.head.data(), part.keys.data() + start, std::min(headBytes, length));
+            for (quint64& word : entry.head)
+                word = qFromBigEndian(word);
+        }
+    });
+    return keys;
+}
+
+/// Sorts the entries. Several parts are dealt into buckets, between splitters taken from a sample, so that each bucket
+/// holds a stretch of the final order and is sorted on a thread of its own.
+std::unique_ptr<Entry[]> orderEntries(std::unique_ptr<Entry[]> entries, const Split& split, const EntryOrder& less)
+{
+    Entry* const first = entries.get();
+    if (split.parts == 1) {
+        std::sort(first, first + split.count, less);
+        return entries;
+    }
+
+    constexpr std::size_t samplesPerBucket = 64;
+    const std::size_t samples = split.parts * samplesPerBucket;
+    std::vector<Entry> sample;
+    sample.reserve(samples);
+    for (std::size_t index = 0; index < samples; ++index)
+        sample.push_back(first[index * split.count / samples]);
+    std::sort(sample.begin(), sample.end(), less);
+    std::vector<Entry> splitters;
+    splitters.reserve(split.parts - 1);
+    for (std::size_t bucket = 1; bucket < split.parts; ++bucket)
+        splitters.push_back(sample[bucket * samplesPerBucket]);
+
+    std::vector<std::uint8_t> bucketOf(split.count);
+    std::vector<std::vector<std::size_t>> next(split.parts, std::vector<std::size_t>(split.parts));
+    inParallel(split.parts, [&](std::size_t part) {
+        for (std::size_t place = split.boundary(part); place < split.boundary(part + 1); ++place) {
+            const auto bucket = std::upper_bound(splitters.begin(), splitters.end(), first[place], less);
+            bucketOf[place] = std::uint8_t(bucket - splitters.begin());
+            ++next[part][bucketOf[place]];
+        }
+    });
+    // Each part deals its entries of a bucket after those of the parts before it.
+    std::vector<std::size_t> bucketStart(split.parts + 1);
+    std::size_t at = 0;
+    for (std::size_t bucket = 0; bucket < split.parts; ++bucket) {
+        bucketStart[bucket] = at;
+        for (std::size_t part = 0; part < split.parts; ++part)
+            at += std::exchange(next[part][bucket], at);
+    }
+    bucketStart[split.parts] = split.count;
+    auto dealt = std::make_unique_for_overwrite<Entry[]>(split.count);
+    inParallel(split.parts, [&](std::size_t part) {
+        for (std::size_t place = split.boundary(part); place < split.boundary(part + 1); ++place)
+            dealt[next[part][bucketOf[place]]++] = first[place];
+    });
+    inParallel(split.parts, [&](std::size_t bucket) {
+        std::sort(dealt.get() + bucketStart[bucket], dealt.get() + bucketStart[bucket + 1], less);
+    });
+    return dealt;
+}
+
+/// Puts the rows in the order of their entries.
+void placeRows(std::vector<int>& rows, const Entry* order, const Split& split)
+{
+    std::vector<int> sorted(split.count);
+    inParallel(split.parts, [&](std::size_t part) {
+        for (std::size_t place = split.boundary(part); place < split.boundary(part + 1); ++place)
+            sorted[place] = rows[order[place].place];
+    });
+    rows = std::move(sorted);
+}
+
 } // namespace
 
 std::vector<SortTerm> parseSortOrder(const QString& order)
@@ -269,129 +435,10 @@ void sortRows(std::vector<int>& rows, const SortCells& cells, FieldKind kind, bo
 {
     // The sort runs on a few threads of its own, and all of them have ended before it returns. Each thread makes the
     // keys of a part of the rows, then sorts one bucket of them.
-    const std::size_t count = rows.size();
-    const std::size_t partCount = partsFor(count, rowsPerPart, mostParts);
-    std::vector<KeyPart> parts(partCount);
-    const auto entries = std::make_unique_for_overwrite<Entry[]>(count);
-
-    const auto keyOf = [&](const Entry& entry) {
-        const KeyPart& part = parts[entry.part];
-        const std::size_t local = std::size_t(entry.place) - part.begin;
-        return std::string_view(part.keys.data() + part.starts[local], part.starts[local + 1] - part.starts[local]);
-    };
-    const auto less = [&](const Entry& a, const Entry& b) {
-        for (std::size_t word = 0; word < a.head.size(); ++word) {
-            if (a.head[word] != b.head[word])
-                return (a.head[word] < b.head[word]) != descending;
-        }
-        // Keys that end within their heads are padded with zeros there, which their lengths tell from their own.
-        const int order =
-            a.length <= headBytes && b.length <= headBytes ? int(a.length) - int(b.length) : keyOf(a).compare(keyOf(b));
-        return order == 0 ? a.place < b.place : (order < 0) != descending;
-    };
-    const auto boundary = [&](std::size_t part) { return count * part / partCount; };
-    const auto cellOf = [&](int row) -> std::pair<const ColumnStore&, int> {
-        const int replaced = cells.overlayCell.empty() || !cells.overlay ? -1 : cells.overlayCell[row];
-        if (replaced < 0)
-            return {cells.column, row};
-        return {*cells.overlay, replaced};
-    };
-
-    std::vector<std::size_t> keyBytes(partCount);
-    inParallel(partCount, [&](std::size_t index) {
-        for (std::size_t place = boundary(index); place < boundary(index + 1); ++place) {
-            const auto [column, cell] = cellOf(rows[place]);
-            const auto kind = column.kind(cell);
-            keyBytes[index] += kind == ColumnStore::Kind::Text || kind == ColumnStore::Kind::Blob
-                                   ? column.bytes(cell).size() + 1
-                                   : 2 * sizeof(quint64) + 1;
-        }
-    });
-    // The memory is taken here, and only written by the threads: what they took would stay with their arenas of malloc
-    // when they end.
-    for (std::size_t index = 0; index < partCount; ++index) {
-        KeyPart& part = parts[index];
-        part.begin = boundary(index);
-        part.starts.reserve(boundary(index + 1) - part.begin + 1);
-        // Folding a few letters makes them longer.
-        part.keys.reserve(keyBytes[index] + keyBytes[index] / 4 + 64);
-    }
-
-    inParallel(partCount, [&](std::size_t index) {
-        KeyPart& part = parts[index];
-        part.starts.push_back(0);
-        for (std::size_t place = part.begin, end = boundary(index + 1); place < end; ++place) {
-            const auto [column, cell] = cellOf(rows[place]);
-            appendKey(part.keys, column, cell, kind);
-            const std::size_t start = part.starts.back();
-            part.starts.push_back(part.keys.size());
-
-            Entry& entry = entries[place];
-            const std::size_t length = part.keys.size() - start;
-            entry.head = {};
-            entry.place = int(place);
-            entry.part = std::uint8_t(index);
-            entry.length = std::uint8_t(std::min(length, headBytes + 1));
-            std::memcpy(entry.head.data(), part.keys.data() + start, std::min(headBytes, length));
-            for (quint64& word : entry.head)
-                word = qFromBigEndian(word);
-        }
-    });
-
-    Entry* const first = entries.get();
-    const Entry* order = first;
-    std::unique_ptr<Entry[]> dealt;
-    if (partCount == 1) {
-        std::sort(first, first + count, less);
-    } else {
-        // The entries are dealt into buckets, between splitters taken from a sample, so that each bucket holds a
-        // stretch of the final order and is sorted on its own.
-        constexpr std::size_t samplesPerBucket = 64;
-        std::vector<Entry> sample;
-        sample.reserve(partCount * samplesPerBucket);
-        for (std::size_t index = 0; index < partCount * samplesPerBucket; ++index)
-            sample.push_back(first[index * count / (partCount * samplesPerBucket)]);
-        std::sort(sample.begin(), sample.end(), less);
-        std::vector<Entry> splitters;
-        splitters.reserve(partCount - 1);
-        for (std::size_t bucket = 1; bucket < partCount; ++bucket)
-            splitters.push_back(sample[bucket * samplesPerBucket]);
-
-        std::vector<std::uint8_t> bucketOf(count);
-        std::vector<std::vector<std::size_t>> next(partCount, std::vector<std::size_t>(partCount));
-        inParallel(partCount, [&](std::size_t part) {
-            for (std::size_t place = boundary(part); place < boundary(part + 1); ++place) {
-                const auto bucket = std::upper_bound(splitters.begin(), splitters.end(), first[place], less);
-                bucketOf[place] = std::uint8_t(bucket - splitters.begin());
-                ++next[part][bucketOf[place]];
-            }
-        });
-        // Each part deals its entries of a bucket after those of the parts before it.
-        std::vector<std::size_t> bucketStart(partCount + 1);
-        std::size_t at = 0;
-        for (std::size_t bucket = 0; bucket < partCount; ++bucket) {
-            bucketStart[bucket] = at;
-            for (std::size_t part = 0; part < partCount; ++part)
-                at += std::exchange(next[part][bucket], at);
-        }
-        bucketStart[partCount] = count;
-        dealt = std::make_unique_for_overwrite<Entry[]>(count);
-        inParallel(partCount, [&](std::size_t part) {
-            for (std::size_t place = boundary(part); place < boundary(part + 1); ++place)
-                dealt[next[part][bucketOf[place]]++] = first[place];
-        });
-        inParallel(partCount, [&](std::size_t bucket) {
-            std::sort(dealt.get() + bucketStart[bucket], dealt.get() + bucketStart[bucket + 1], less);
-        });
-        order = dealt.get();
-    }
-
-    std::vector<int> sorted(count);
-    inParallel(partCount, [&](std::size_t part) {
-        for (std::size_t place = boundary(part); place < boundary(part + 1); ++place)
-            sorted[place] = rows[order[place].place];
-    });
-    rows = std::move(sorted);
+    const Split split{rows.size(), partsFor(rows.size(), rowsPerPart, mostParts)};
+    SortKeys keys = makeKeys(rows, cells, kind, split);
+    const std::unique_ptr<Entry[]> ordered = orderEntries(std::move(keys.entries), split, {keys.parts, descending});
+    placeRows(rows, ordered.get(), split);
 }
 
 } // namespace velmark

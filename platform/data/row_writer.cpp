@@ -107,33 +107,20 @@ bool RowWriter::writeGuarded(const std::vector<TablePlan>& plans, std::size_t in
                              const Baseline& baseline, Changes& stored)
 {
     const TablePlan& plan = plans[index];
-    m_parameters.clear();
-    for (const int column : plan.columns)
-        m_parameters.push_back(*changes.find(column));
-    for (const int column : plan.key.columns)
-        m_parameters.push_back(baseline(column));
-    addGuardParameters(plan, baseline);
-    if (index == 0) {
-        for (const TablePlan& later : std::span(plans).subspan(1)) {
-            for (const int column : later.key.columns)
-                m_parameters.push_back(baseline(column));
-            addGuardParameters(later, baseline);
-        }
-    }
-
+    plan.guardedUpdate.bind(changes, baseline, m_parameters);
     // A text held as its bytes is compared here: an engine may take a parameter only for text that it can convert.
     if (std::ranges::any_of(m_parameters, [](const QVariant& value) { return values::rawText(value) != nullptr; }))
         return false;
-    const qint64 matched = plan.guardedUpdate->execute(m_parameters);
+    const qint64 matched = plan.guardedUpdate.execute(m_parameters);
     if (matched > 1) // The caller's transaction brings them back.
         failAsAmbiguous(plan.table, plan.key.names);
     if (matched == 0)
         return false;
 
     // The engine may round, pad or convert, and the next edit is checked against what it really holds.
-    for (std::size_t index = 0; index < plan.columns.size(); ++index) {
-        const Driver::StoredForm& form = plan.storedForms[index];
-        const QVariant& written = *changes.find(plan.columns[index]);
+    for (std::size_t at = 0; at < plan.columns.size(); ++at) {
+        const Driver::StoredForm& form = plan.storedForms[at];
+        const QVariant& written = *changes.find(plan.columns[at]);
         std::optional<QVariant> value = form ? form(written) : std::nullopt;
         if (!value) {
             if (!readRow(plan, afterwards(changes, baseline), stored))
@@ -142,7 +129,7 @@ bool RowWriter::writeGuarded(const std::vector<TablePlan>& plans, std::size_t in
         }
         // Mostly the engine keeps what it is given, and the row's own values need not be copied.
         if (!values::identical(*value, written))
-            stored.set(plan.columns[index], std::move(*value));
+            stored.set(plan.columns[at], std::move(*value));
     }
     return true;
 }
@@ -189,12 +176,8 @@ void RowWriter::writeByKey(std::span<const TablePlan> plans, const Changes& chan
                            Changes& stored)
 {
     for (const TablePlan& plan : plans) {
-        m_parameters.clear();
-        for (const int column : plan.columns)
-            m_parameters.push_back(*changes.find(column));
-        for (const int column : plan.key.columns)
-            m_parameters.push_back(baseline(column));
-        plan.update->execute(m_parameters);
+        plan.update.bind(changes, baseline, m_parameters);
+        plan.update.execute(m_parameters);
 
         // The engine may have rounded or padded, and the next edit is checked against what it really holds.
         if (!readRow(plan, afterwards(changes, baseline), stored))
@@ -296,43 +279,94 @@ const std::vector<RowWriter::TablePlan>& RowWriter::plansFor(const Changes& chan
     for (const auto& [name, columns] : columnsByTable) {
         const QString& table = tableOf(columns.front());
         TablePlan plan = makePlan(table, columns, requireKey(table));
-        const QString sql =
-            "UPDATE " + m_driver.dialect().quoted(table) + " SET " + columnList(columns, " = ?") + whereKey(plan.key);
-        plan.update = m_driver.prepare(sql, m_timeout);
+        plan.update = updateByKey(plan);
+        for (const int column : plan.columns)
+            plan.storedForms.push_back(m_driver.storedForm(plan.table, m_columns[column].column));
         plans.push_back(std::move(plan));
     }
     const bool guarded =
         std::ranges::all_of(m_changedColumns, [this](int column) { return !sameValue(column).isEmpty(); });
-    for (TablePlan& plan : plans) {
-        for (const int column : plan.columns) {
-            plan.guardUses.push_back(int(sameValue(column).count('?')));
-            plan.storedForms.push_back(m_driver.storedForm(plan.table, m_columns[column].column));
-        }
-    }
     for (std::size_t index = 0; guarded && index < plans.size(); ++index)
-        plans[index].guardedUpdate = prepareGuardedUpdate(plans, index);
+        plans[index].guardedUpdate = guardedUpdate(plans, index);
     return *(m_lastPlans = &(m_plans[m_changedColumns] = std::move(plans)));
 }
 
-/// The parameters follow the statement: the new values, the key, the old values, then those of the later tables.
-std::unique_ptr<Statement> RowWriter::prepareGuardedUpdate(const std::vector<TablePlan>& plans, std::size_t index)
+void RowWriter::RowUpdate::append(const QString& pattern, const QString& quotedName, int column, Value value)
 {
-    const Dialect& dialect = m_driver.dialect();
-    const auto conditions = [&](const TablePlan& plan) {
-        QString where = whereKey(plan.key);
-        for (const int column : plan.columns)
-            where += " AND (" + sameValue(column).arg(dialect.quoted(m_columns[column].column)) + ')';
-        return where;
-    };
+    m_sql += pattern.arg(quotedName);
+    if (const int uses = int(pattern.count(u'?')); uses > 0)
+        m_parameters.push_back({column, value, uses});
+}
 
-    const TablePlan& plan = plans[index];
-    QString sql =
-        "UPDATE " + dialect.quoted(plan.table) + " SET " + columnList(plan.columns, " = ?") + conditions(plan);
-    if (index == 0) {
-        for (const TablePlan& later : std::span(plans).subspan(1))
-            sql += " AND EXISTS (SELECT 1 FROM " + dialect.quoted(later.table) + conditions(later) + ')';
+void RowWriter::RowUpdate::prepare(Driver& driver, std::chrono::seconds timeout)
+{
+    m_statement = driver.prepare(m_sql, timeout);
+}
+
+void RowWriter::RowUpdate::bind(const Changes& changes, const Baseline& baseline,
+                                std::vector<QVariant>& parameters) const
+{
+    parameters.clear();
+    for (const Parameter& parameter : m_parameters) {
+        QVariant value =
+            parameter.value == Value::Written ? *changes.find(parameter.column) : baseline(parameter.column);
+        for (int use = 1; use < parameter.uses; ++use)
+            parameters.push_back(value);
+        parameters.push_back(std::move(value));
     }
-    return m_driver.prepare(sql, m_timeout);
+}
+
+RowWriter::RowUpdate RowWriter::updateByKey(const TablePlan& plan)
+{
+    RowUpdate update;
+    appendSetAndKey(update, plan);
+    update.prepare(m_driver, m_timeout);
+    return update;
+}
+
+RowWriter::RowUpdate RowWriter::guardedUpdate(const std::vector<TablePlan>& plans, std::size_t index)
+{
+    RowUpdate update;
+    appendSetAndKey(update, plans[index]);
+    appendGuards(update, plans[index]);
+    if (index == 0) {
+        for (const TablePlan& later : std::span(plans).subspan(1)) {
+            update.append(" AND EXISTS (SELECT 1 FROM " + m_driver.dialect().quoted(later.table));
+            appendWhereKey(update, later.key);
+            appendGuards(update, later);
+            update.append(")");
+        }
+    }
+    update.prepare(m_driver, m_timeout);
+    return update;
+}
+
+void RowWriter::appendSetAndKey(RowUpdate& update, const TablePlan& plan) const
+{
+    update.append("UPDATE " + m_driver.dialect().quoted(plan.table) + " SET ");
+    for (std::size_t index = 0; index < plan.columns.size(); ++index) {
+        const int column = plan.columns[index];
+        update.append(index == 0 ? "%1 = ?" : ", %1 = ?", m_driver.dialect().quoted(m_columns[column].column), column,
+                      RowUpdate::Value::Written);
+    }
+    appendWhereKey(update, plan.key);
+}
+
+void RowWriter::appendWhereKey(RowUpdate& update, const Key& key) const
+{
+    for (qsizetype index = 0; index < key.names.size(); ++index) {
+        update.append(index == 0 ? " WHERE %1 = ?" : " AND %1 = ?", m_driver.dialect().quoted(key.names[index]),
+                      key.columns[index], RowUpdate::Value::Read);
+    }
+}
+
+/// The columns still hold what was read.
+void RowWriter::appendGuards(RowUpdate& update, const TablePlan& plan) const
+{
+    for (const int column : plan.columns) {
+        update.append(" AND (" + sameValue(column) + ')', m_driver.dialect().quoted(m_columns[column].column), column,
+                      RowUpdate::Value::Read);
+    }
 }
 
 QString RowWriter::sameValue(int column) const
@@ -346,19 +380,6 @@ QString RowWriter::sameValue(int column) const
              || type == FieldType::Currency)
         chosen = &dialect.sameExactNumber;
     return chosen->isEmpty() ? dialect.sameValue : *chosen;
-}
-
-void RowWriter::addGuardParameters(const TablePlan& plan, const Baseline& baseline)
-{
-    for (std::size_t index = 0; index < plan.columns.size(); ++index) {
-        const int uses = plan.guardUses[index];
-        if (uses == 0)
-            continue;
-        QVariant value = baseline(plan.columns[index]);
-        for (int use = 1; use < uses; ++use)
-            m_parameters.push_back(value);
-        m_parameters.push_back(std::move(value));
-    }
 }
 
 RowWriter::TablePlan RowWriter::makePlan(const QString& table, std::vector<int> columns, const Key& key)
@@ -375,7 +396,7 @@ RowWriter::TablePlan RowWriter::makePlan(const QString& table, std::vector<int> 
     }
     const QStringList words{"SELECT",      selected,          "FROM", dialect.quoted(table), dialect.lockHint,
                             whereKey(key), dialect.lockSuffix};
-    TablePlan plan{table, key, std::move(columns), m_driver.prepare(words.join(' ').trimmed(), m_timeout), nullptr};
+    TablePlan plan{table, key, std::move(columns), m_driver.prepare(words.join(' ').trimmed(), m_timeout)};
     plan.bytesAt = std::move(bytesAt);
     plan.keyMayReadOtherwise = keyMayReadOtherwise(key);
     return plan;
@@ -530,11 +551,11 @@ const QString& RowWriter::tableOf(int column) const
     return def.table;
 }
 
-QString RowWriter::columnList(const std::vector<int>& columns, const QString& suffix) const
+QString RowWriter::columnList(const std::vector<int>& columns) const
 {
     QStringList list;
     for (const int column : columns)
-        list.append(m_driver.dialect().quoted(m_columns[column].column) + suffix);
+        list.append(m_driver.dialect().quoted(m_columns[column].column));
     return list.join(", ");
 }
 

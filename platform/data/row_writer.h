@@ -50,6 +50,38 @@ private:
         QStringList names;
         std::vector<int> columns;
     };
+    /// An UPDATE of one table's row: its text, and which of the row's values each of its "?"s takes. The same calls
+    /// build both, so that the parameters follow the statement. Prepared once, it is run for many rows.
+    class RowUpdate
+    {
+    public:
+        /// What a parameter takes: the value that is written, or the one that was read.
+        enum class Value { Written, Read };
+
+        /// Adds text that takes no parameter.
+        void append(const QString& text) { m_sql += text; }
+        /// Adds `pattern` with `quotedName` for its %1; each "?" of the pattern takes the column's value.
+        void append(const QString& pattern, const QString& quotedName, int column, Value value);
+        void prepare(Driver& driver, std::chrono::seconds timeout);
+        explicit operator bool() const { return m_statement != nullptr; }
+
+        /// What the "?"s take for one row, in their order.
+        void bind(const Changes& changes, const Baseline& baseline, std::vector<QVariant>& parameters) const;
+        qint64 execute(std::span<const QVariant> parameters) const { return m_statement->execute(parameters); }
+
+    private:
+        struct Parameter
+        {
+            int column;
+            Value value;
+            /// The "?"s in a row that take it.
+            int uses;
+        };
+
+        QString m_sql;
+        std::vector<Parameter> m_parameters;
+        std::unique_ptr<Statement> m_statement;
+    };
     /// The statements for some columns of one table.
     struct TablePlan
     {
@@ -57,12 +89,10 @@ private:
         Key key;
         std::vector<int> columns;
         std::unique_ptr<Statement> select;
-        std::unique_ptr<Statement> update;
-        /// Writes only when the columns still hold what was read, and those of the later tables of the row too; null
-        /// when the engine cannot compare them exactly.
-        std::unique_ptr<Statement> guardedUpdate;
-        /// How often the comparison of each column takes its old value.
-        std::vector<int> guardUses;
+        RowUpdate update;
+        /// Writes only when the columns still hold what was read, and those of the later tables of the row too; not
+        /// prepared when the engine cannot compare them exactly.
+        RowUpdate guardedUpdate;
         /// What each column will hold once written, where the driver can tell.
         std::vector<Driver::StoredForm> storedForms;
         /// Where `select` gives the bytes of each column, as Dialect::textBytes does; -1 where it does not.
@@ -73,9 +103,12 @@ private:
 
     const std::vector<TablePlan>& plansFor(const Changes& changes);
     TablePlan makePlan(const QString& table, std::vector<int> columns, const Key& key);
-    std::unique_ptr<Statement> prepareGuardedUpdate(const std::vector<TablePlan>& plans, std::size_t index);
+    RowUpdate updateByKey(const TablePlan& plan);
+    RowUpdate guardedUpdate(const std::vector<TablePlan>& plans, std::size_t index);
+    void appendSetAndKey(RowUpdate& update, const TablePlan& plan) const;
+    void appendWhereKey(RowUpdate& update, const Key& key) const;
+    void appendGuards(RowUpdate& update, const TablePlan& plan) const;
     QString sameValue(int column) const;
-    void addGuardParameters(const TablePlan& plan, const Baseline& baseline);
     bool writeGuarded(const std::vector<TablePlan>& plans, std::size_t index, const Changes& changes,
                       const Baseline& baseline, Changes& stored);
     Result writeAfterReading(std::span<const TablePlan> plans, const Changes& changes, const Baseline& baseline);
@@ -89,7 +122,7 @@ private:
     Key requireKey(const QString& table);
     QString mainTable() const;
     const QString& tableOf(int column) const;
-    QString columnList(const std::vector<int>& columns, const QString& suffix = {}) const;
+    QString columnList(const std::vector<int>& columns) const;
     QString whereKey(const Key& key) const;
 
     Connection& m_connection;

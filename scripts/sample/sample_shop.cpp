@@ -4,7 +4,7 @@
 #include "dao/unit_sync_dao_base.h"
 #include "platform/data/connection_string.h"
 #include "platform/system/files.h"
-#include "workspace/edition/edition_rules.h"
+#include "workspace/edition/edition_in_use.h"
 #include "workspace/edition/user_settings.h"
 
 #include <QDir>
@@ -225,7 +225,7 @@ void install(const QString& editionCode, const QString& connectionString, const 
                                                   {{"EditionCode", editionCode}, {"InstanceName", instanceName}});
     TBriskDBConnection connection;
     TBriskDBWizard keeper(connection, nullptr);
-    keeper.setAppname(editionRules::connectionName(editionTraits(editionCode), instanceName));
+    keeper.setAppname(editionInUse::connectionName(codeTraits(editionCode), instanceName));
     keeper.SaveConnectionString(connectionString);
 
     UserSettings settings(editionCode);

@@ -86,7 +86,7 @@ void Installation::setEdition(const QString& code, const QString& connectionStri
     UserSettings::installationFile().writeString("Settings", "EditionCode", code);
     TBriskDBConnection connection;
     TBriskDBWizard keeper(connection, nullptr);
-    keeper.setAppname(editionRules::connectionName(editionTraits(code), {}));
+    keeper.setAppname(editionInUse::connectionName(codeTraits(code), {}));
     keeper.SaveConnectionString(connectionString);
 
     UserSettings(code).registry().writeBool("Settings", "ShowTipOfDay", false);

@@ -16,7 +16,7 @@ public:
     static std::unique_ptr<AppContext> create(const QString& configKey);
 
     const TAPPConfig& config() const { return edition.config(); }
-    const EditionTraits& traits() const { return edition.traits(); }
+    const CodeTraits& traits() const { return edition.traits(); }
     void DebugLog(const QString& message) { log.DebugLog(message); }
     /// Runs a statement; a failure is only logged, and gives false.
     bool DoCommand(const QString& commandText) { return DAO.tryExecute(commandText, true); }

@@ -79,7 +79,7 @@ Edition::Edition(const QDomDocument& document, AppLog& log, UserSettings& settin
 void Edition::LoadEditionConfig(const QString& editionCode)
 {
     m_config = {.EditionCode = editionCode};
-    m_traits = editionTraits(editionCode);
+    m_traits = codeTraits(editionCode);
     load(editionCode.toUpper(), {});
     m_settings.setEditionCode(editionCode);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "workspace/edition/app_config.h"
-#include "workspace/edition/edition_traits.h"
+#include "workspace/edition/code_traits.h"
 
 #include <QDomDocument>
 #include <QHash>
@@ -26,7 +26,7 @@ public:
 
     const TAPPConfig& config() const { return m_config; }
     /// What the edition code decides, looked up when the edition is selected.
-    const EditionTraits& traits() const { return m_traits; }
+    const CodeTraits& traits() const { return m_traits; }
     QDomDocument VELXML() const { return m_document; }
     /// The root of the edition's chain of inheritance: it holds the navigation, commands, titles and column tables.
     QDomElement eleEdition() const { return m_edition; }
@@ -69,7 +69,7 @@ private:
 
     QDomElement m_edition;
     TAPPConfig m_config;
-    EditionTraits m_traits;
+    CodeTraits m_traits;
     QList<ConfigurationProperty> m_properties;
     QStringList m_hiddenFields;
     QStringList m_unfilterableFields;

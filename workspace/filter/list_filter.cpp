@@ -4,7 +4,7 @@
 #include "platform/system/names.h"
 #include "platform/ui/prompt.h"
 #include "workspace/edition/app_context.h"
-#include "workspace/edition/edition_rules.h"
+#include "workspace/edition/edition_in_use.h"
 #include "workspace/filter/form_filter.h"
 #include "workspace/filter/list_sort.h"
 #include "workspace/items/column_catalog.h"

@@ -4,7 +4,7 @@
 #include "platform/ui/prompt.h"
 #include "workspace/controls/ThemeDBGrid.h"
 #include "workspace/edition/app_context.h"
-#include "workspace/edition/edition_rules.h"
+#include "workspace/edition/edition_in_use.h"
 
 namespace velmark {
 

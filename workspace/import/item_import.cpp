@@ -98,7 +98,7 @@ void ItemImport::matchRecords(const QString& keyField)
             continue;
         }
         if (!folded)
-            folded = indexOf([](QStringView code) { return code.toString().toCaseFolded(); });
+            folded = indexOf([](QStringView text) { return text.toString().toCaseFolded(); });
         const Match* found = folded->find(code.toString().toCaseFolded());
         m_matches.push_back(found ? *found : Match());
     }

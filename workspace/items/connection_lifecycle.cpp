@@ -5,7 +5,7 @@
 #include "platform/ui/prompt.h"
 #include "workspace/edition/app_context.h"
 #include "workspace/edition/configuration_properties.h"
-#include "workspace/edition/edition_rules.h"
+#include "workspace/edition/edition_in_use.h"
 #include "workspace/items/column_catalog.h"
 #include "workspace/navigation/navigation.h"
 
@@ -23,7 +23,7 @@ ConnectionLifecycle::ConnectionLifecycle(AppContext& context, DataSet& items, Co
     , m_keeper(context.connection, window)
 {
     const QString instance = UserSettings::installationFile().readString("Settings", "InstanceName");
-    m_keeper.setAppname(editionRules::connectionName(context.traits(), instance));
+    m_keeper.setAppname(editionInUse::connectionName(context.traits(), instance));
     connect(&context.connection, &Connection::afterConnect, this, guarded([this] { DBConnectionAfterConnect(); }));
     connect(&context.connection, &Connection::afterDisconnect, this,
             guarded([this] { DBConnectionAfterDisconnect(); }));

@@ -4,7 +4,7 @@
 #include "workspace/attributes/field_visibility.h"
 #include "workspace/controls/ThemeDBGrid.h"
 #include "workspace/edition/app_context.h"
-#include "workspace/edition/edition_rules.h"
+#include "workspace/edition/edition_in_use.h"
 #include "workspace/items/column_catalog.h"
 #include "workspace/items/connection_lifecycle.h"
 #include "workspace/items/pending_batch.h"
@@ -67,7 +67,7 @@ QList<GridColumn> ItemList::chooseFields()
 
     const TAPPConfig& config = m_parts.context.config();
     const QStringList hidden =
-        editionRules::extraFields(m_parts.context.traits(),
+        editionInUse::extraFields(m_parts.context.traits(),
                                   {.sidePanel = options.showExtendedEditor, .useNotes = options.useNotes})
         + QStringList{config.SKUField, config.DescriptionField} + m_parts.navigationColumns.keyFields();
     for (const QString& name : hidden)

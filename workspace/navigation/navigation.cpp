@@ -3,7 +3,7 @@
 #include "platform/data/values.h"
 #include "platform/system/names.h"
 #include "workspace/edition/app_context.h"
-#include "workspace/edition/edition_rules.h"
+#include "workspace/edition/edition_in_use.h"
 
 namespace velmark {
 

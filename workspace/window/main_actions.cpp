@@ -34,7 +34,7 @@ void makeExclusive(QMenu* menu)
         group->addAction(action);
 }
 
-void setState(QAction* action, editionRules::MenuState state)
+void setState(QAction* action, editionInUse::MenuState state)
 {
     action->setVisible(state.visible);
     action->setEnabled(state.enabled);
@@ -207,7 +207,7 @@ void MainActions::createDescriptionMenu(QWidget& window)
     mnuExtendedDescPasteFor = add(mnuExtendedDesc, "mnuExtendedDescPasteFor", "&Paste for...");
 }
 
-void MainActions::apply(const editionRules::Menus& state)
+void MainActions::apply(const editionInUse::MenuStates& state)
 {
     setState(mnuImageNaming->menuAction(), state.imageNaming);
     setState(mnuDescriptionField->menuAction(), state.descriptionField);

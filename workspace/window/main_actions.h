@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/edition/edition_rules.h"
+#include "workspace/edition/edition_in_use.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,7 +18,7 @@ public:
     /// The grid's commands answer to their keys while the focus is in `grid`.
     MainActions(QMainWindow& window, QWidget& grid);
 
-    void apply(const editionRules::Menus& state);
+    void apply(const editionInUse::MenuStates& state);
     /// Offers or withdraws everything that works on the item list.
     void setItemCommandsAvailable(bool available);
     void SetCommitControlsEnabled(bool enabled);

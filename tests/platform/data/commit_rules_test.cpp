@@ -1,6 +1,8 @@
 #include "tests/platform/data/shop_fixture.h"
 #include "tests/support/cutting_proxy.h"
 
+#include <map>
+
 namespace velmark::test {
 
 namespace {
@@ -10,6 +12,98 @@ using testing::Pair;
 
 using CommitRules = ShopFixture;
 INSTANTIATE_TEST_SUITE_P(, CommitRules, bothEngines(), engineName);
+
+/// Passes everything on, and adds up the rows that the runs of each statement affected, by its text.
+class CountingDriver : public Driver
+{
+public:
+    CountingDriver(std::unique_ptr<Driver> real, std::map<QString, qint64>& affected)
+        : m_real(std::move(real))
+        , m_affected(affected)
+    {}
+
+    const Dialect& dialect() const override { return m_real->dialect(); }
+    std::unique_ptr<Statement> prepare(const QString& sql, std::chrono::seconds timeout) override
+    {
+        return std::make_unique<Counted>(m_real->prepare(sql, timeout), m_affected[sql]);
+    }
+    void begin() override { m_real->begin(); }
+    void commit() override { m_real->commit(); }
+    void rollback() override { m_real->rollback(); }
+    QStringList tableNames() override { return m_real->tableNames(); }
+    QStringList keyColumns(const QString& table) override { return m_real->keyColumns(table); }
+    StoredForm storedForm(const QString& table, const QString& column) override
+    {
+        return m_real->storedForm(table, column);
+    }
+    std::optional<qint64> ownRowChanges() const override { return m_real->ownRowChanges(); }
+
+private:
+    struct Counted : Statement
+    {
+        Counted(std::unique_ptr<Statement> real, qint64& affected)
+            : real(std::move(real))
+            , affected(affected)
+        {}
+        qint64 execute(std::span<const QVariant> parameters) override
+        {
+            const qint64 rows = real->execute(parameters);
+            affected += rows;
+            return rows;
+        }
+        void query(std::span<const QVariant> parameters, RowStore& rows) override { real->query(parameters, rows); }
+        std::vector<FieldDef> columns() const override { return real->columns(); }
+        void markReads() override { real->markReads(); }
+        std::optional<ReadMark> readMark() const override { return real->readMark(); }
+
+        std::unique_ptr<Statement> real;
+        qint64& affected;
+    };
+
+    std::unique_ptr<Driver> m_real;
+    std::map<QString, qint64>& m_affected;
+};
+
+/// Each table of a row is written by the UPDATE that compares the values read, which takes them in the order of its
+/// "?"s: in any other, it would reach no row and leave the work to the slower road. (Not a FLOAT on MariaDB, which
+/// does not hold the 9.99 that it reads.)
+TEST_P(CommitRules, ARowThatNobodyChangedIsWrittenByOneComparingUpdateForEachTable)
+{
+    std::map<QString, qint64> affected;
+    connection.close();
+    connection.setDriverFactory(
+        [&](const QString& text) { return std::make_unique<CountingDriver>(openDriver(text), affected); });
+    connection.open();
+    const auto comparingUpdates = [&] {
+        qint64 rows = 0;
+        for (const auto& [sql, count] : affected)
+            rows += sql.startsWith("UPDATE") && sql.contains(" AND (") ? count : 0;
+        return rows;
+    };
+
+    reopen(items.commandText());
+    change(1, "name", "Axe");
+    change(1, "cost", "3.25");
+    change(1, "stock", 11);
+    change(1, "added", QDateTime(QDate(2024, 4, 1), QTime(8, 0)));
+    change(1, "notes", "sharp");
+    change(2, "cost", "0.75");
+    EXPECT_THAT(commit(), Pair(2, 0));
+    EXPECT_EQ(comparingUpdates(), 2);
+
+    openJoin();
+    affected.clear();
+    change(1, "title", "Anvil 2");
+    change(1, "stock", 12);
+    change(1, "brand", "Ours");
+    change(1, "shown", false);
+    change(1, "rating", 4);
+    change(2, "brand", "Theirs");
+    EXPECT_THAT(commit(), Pair(2, 0));
+    EXPECT_EQ(comparingUpdates(), 3);
+    EXPECT_THAT(till.rows("SELECT name, stock, brand, shown, rating FROM item JOIN web ON item_id = id WHERE id < 3"),
+                ElementsAre("Anvil 2|12|Ours|0|4", "Bolt|20|Theirs|0|NULL"));
+}
 
 /// The till writes through the same driver, as our own earlier commit would have.
 TEST_P(CommitRules, ARowThatAlreadyHoldsTheNewValuesIsWrittenNotAConflict)

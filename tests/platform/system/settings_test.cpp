@@ -43,7 +43,7 @@ protected:
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(, Settings, testing::Values(Medium::Ini, Medium::Registry),
-                         [](const auto& info) { return info.param == Medium::Ini ? "Ini" : "Registry"; });
+                         [](const auto& given) { return given.param == Medium::Ini ? "Ini" : "Registry"; });
 
 TEST_P(Settings, NamesIgnoreCaseAndEntriesKeepTheirOrder)
 {

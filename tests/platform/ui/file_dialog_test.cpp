@@ -101,6 +101,6 @@ TEST_P(FileDialogs, LeaveTheLocksOfTheOpenDatabaseAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(, FileDialogs, testing::ValuesIn(dialogKinds),
-                         [](const testing::TestParamInfo<DialogKind>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DialogKind>& given) { return given.param.name; });
 
 } // namespace velmark::test

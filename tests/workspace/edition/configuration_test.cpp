@@ -5,7 +5,7 @@
 #include "tests/support/sandbox.h"
 #include "workspace/edition/app_log.h"
 #include "workspace/edition/edition.h"
-#include "workspace/edition/edition_rules.h"
+#include "workspace/edition/edition_in_use.h"
 #include "workspace/edition/user_settings.h"
 
 namespace velmark::test {
@@ -97,10 +97,10 @@ TEST_F(Configuration, ASettingsFileIsSeededFromBesideTheProgramOnce)
 
 TEST(EditionRules, TheConnectionIsStoredWhereTheSynchronisationServiceLooks)
 {
-    EXPECT_EQ(editionRules::connectionName(editionTraits("RMSSO"), {}), "Zev Sync");
-    EXPECT_EQ(editionRules::connectionName(editionTraits("RMSSO"), "Two"), "Zev Sync (Two)");
-    EXPECT_EQ(editionRules::connectionName(editionTraits("REPROv9"), "Two"), "Zev Sync - REPRO (Two)");
-    EXPECT_EQ(editionRules::connectionName(editionTraits("rmsso"), {}), "Zev Sync - rmsso");
+    EXPECT_EQ(editionInUse::connectionName(codeTraits("RMSSO"), {}), "Zev Sync");
+    EXPECT_EQ(editionInUse::connectionName(codeTraits("RMSSO"), "Two"), "Zev Sync (Two)");
+    EXPECT_EQ(editionInUse::connectionName(codeTraits("REPROv9"), "Two"), "Zev Sync - REPRO (Two)");
+    EXPECT_EQ(editionInUse::connectionName(codeTraits("rmsso"), {}), "Zev Sync - rmsso");
 }
 
 } // namespace

@@ -117,7 +117,7 @@ public:
     void setPictureAndDescription()
     {
         // Installing the product would have made it.
-        QDir().mkpath(GetPOSPictureDirectory(site.editionCode, editionTraits(site.editionCode).pictures.directory,
+        QDir().mkpath(GetPOSPictureDirectory(site.editionCode, codeTraits(site.editionCode).pictures.directory,
                                              [](const QString&) {})
                           .path);
         QImage picture(8, 8, QImage::Format_RGB32);

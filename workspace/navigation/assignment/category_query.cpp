@@ -1,7 +1,7 @@
 #include "workspace/navigation/assignment/category_query.h"
 
 #include "workspace/edition/app_context.h"
-#include "workspace/edition/edition_rules.h"
+#include "workspace/edition/edition_in_use.h"
 #include "workspace/edition/sql_template.h"
 #include "workspace/items/item_query.h"
 #include "workspace/navigation/navigation.h"
@@ -43,7 +43,7 @@ QString categoryItemsQuery(const AppContext& context, const Navigation& navigati
 {
     const Edition& edition = context.edition;
     const TAPPConfig& config = edition.config();
-    const QString id = config.PrimaryTable + '.' + editionRules::navigationItemKey(edition.traits(), config.PrimaryKey);
+    const QString id = config.PrimaryTable + '.' + editionInUse::navigationItemKey(edition.traits(), config.PrimaryKey);
     const QString columns = QString("%1 as ItemLookupCode, %2 as Description, %3 as ID, ")
                                 .arg(items.columnSql(config.SKUField), items.columnSql(config.DescriptionField), id);
 

@@ -1,7 +1,7 @@
 #include "workspace/navigation/assignment/item_assignment.h"
 
 #include "workspace/edition/app_context.h"
-#include "workspace/edition/edition_rules.h"
+#include "workspace/edition/edition_in_use.h"
 #include "workspace/navigation/assignment/category_query.h"
 #include "workspace/navigation/navigation.h"
 
@@ -44,7 +44,7 @@ ItemAssignment::ItemAssignment(AppContext& context, Navigation& navigation)
 
 QString ItemAssignment::itemKey() const
 {
-    return editionRules::navigationItemKey(m_context.traits(), m_context.config().PrimaryKey);
+    return editionInUse::navigationItemKey(m_context.traits(), m_context.config().PrimaryKey);
 }
 
 ProductNavigation ItemAssignment::associations() const

@@ -1,4 +1,4 @@
-#include "workspace/edition/edition_traits.h"
+#include "workspace/edition/code_traits.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@ namespace velmark::test {
 namespace {
 
 // The shipped editions are tried whole in editions_test.cpp. These are the codes that VEL.xml may add.
-TEST(EditionTraits, AnAddedEditionIsOfTheFamilyThatItsCodeNames)
+TEST(CodeTraits, AnAddedEditionIsOfTheFamilyThatItsCodeNames)
 {
     using enum PictureDirectorySource;
     struct Case
@@ -26,7 +26,7 @@ TEST(EditionTraits, AnAddedEditionIsOfTheFamilyThatItsCodeNames)
              Case{"REPROTEST", RetailPro, false, false, false, MenuRule::ShownInDevelMode},
              Case{"rmshq", Unknown, false, false, false, MenuRule::Hidden},
          }) {
-        const EditionTraits traits = editionTraits(given.code);
+        const CodeTraits traits = codeTraits(given.code);
         EXPECT_EQ(traits.pictures.directory, given.directory) << given.code;
         EXPECT_EQ(traits.menus.generateReports == MenuRule::Shown, given.reports) << given.code;
         EXPECT_EQ(traits.unicodeAsString, given.unicodeAsString) << given.code;
@@ -35,13 +35,13 @@ TEST(EditionTraits, AnAddedEditionIsOfTheFamilyThatItsCodeNames)
     }
 }
 
-TEST(EditionTraits, AHandlerIsChosenOnlyByTheExactCode)
+TEST(CodeTraits, AHandlerIsChosenOnlyByTheExactCode)
 {
-    EXPECT_EQ(editionTraits("PACRE").pictures.handler, PictureHandlerKind::Cre);
-    EXPECT_EQ(editionTraits("pacre").pictures.handler, PictureHandlerKind::Rms);
-    EXPECT_EQ(editionTraits("LSNAV").pictures.handler, PictureHandlerKind::Rms);
-    EXPECT_EQ(editionTraits("BLTGSv11").version11Edition, "");
-    EXPECT_EQ(editionTraits("BLTGS").version11Edition, "BLTGSv11");
+    EXPECT_EQ(codeTraits("PACRE").pictures.handler, PictureHandlerKind::Cre);
+    EXPECT_EQ(codeTraits("pacre").pictures.handler, PictureHandlerKind::Rms);
+    EXPECT_EQ(codeTraits("LSNAV").pictures.handler, PictureHandlerKind::Rms);
+    EXPECT_EQ(codeTraits("BLTGSv11").version11Edition, "");
+    EXPECT_EQ(codeTraits("BLTGS").version11Edition, "BLTGSv11");
 }
 
 } // namespace

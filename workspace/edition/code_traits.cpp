@@ -1,4 +1,4 @@
-#include "workspace/edition/edition_traits.h"
+#include "workspace/edition/code_traits.h"
 
 namespace velmark {
 
@@ -6,8 +6,7 @@ namespace {
 
 using enum MenuRule;
 
-/// Most traits test the code exactly and case-sensitively; those of a product family look for a part of it, so that
-/// an edition added to VEL.xml as "RMSTEST" counts as one of RMS's.
+/// The product families: most are told by a part of the code, some also or only by whole codes.
 struct Families
 {
     explicit Families(const QString& code)
@@ -54,9 +53,9 @@ PictureDirectorySource directoryOf(const QString& code)
 }
 
 /// The first rule that matches gives the menus; reports and the import are decided apart.
-EditionMenus menusOf(const QString& code, const Families& is)
+MenuRules menusOf(const QString& code, const Families& is)
 {
-    EditionMenus menus;
+    MenuRules menus;
     if (code == "UNIFY")
         menus = {.imageNaming = Gone, .useNotes = Gone, .itemAssignment = Gone, .structureManager = EnabledForWeb};
     else if (is.retailPro)
@@ -121,7 +120,7 @@ QStringList sidePanelFieldsOf(const QString& code, const Families& is)
 
 } // namespace
 
-EditionTraits editionTraits(const QString& code)
+CodeTraits codeTraits(const QString& code)
 {
     const Families is(code);
     return {

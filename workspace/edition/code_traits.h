@@ -19,7 +19,7 @@ enum class MenuRule {
     GoneWithSidePanel,     ///< Gone while the side panel is shown.
 };
 
-struct EditionMenus
+struct MenuRules
 {
     MenuRule imageNaming = MenuRule::Shown;
     MenuRule pictureDirectory = MenuRule::Shown;
@@ -31,13 +31,13 @@ struct EditionMenus
     MenuRule spreadsheetImport = MenuRule::Hidden;
 };
 
-/// What an edition's code decides beyond its EDITION in VEL.xml. editionTraits() is the only place that tests codes.
-struct EditionTraits
+/// What an edition's code decides beyond its EDITION in VEL.xml. codeTraits() is the only place that tests codes.
+struct CodeTraits
 {
     QString code;
     PictureStore pictures;
     ImageNamingConvention usualNaming = ImageNamingConvention::ItemDescription;
-    EditionMenus menus;
+    MenuRules menus;
     /// Loaded with every item, hidden.
     QStringList productFields;
     /// Loaded hidden while the side panel is shown.
@@ -64,7 +64,10 @@ struct EditionTraits
     QString connectionName;
 };
 
-/// The traits of the edition code, taken once when the edition is selected.
-EditionTraits editionTraits(const QString& code);
+/// The traits of the edition code, taken once when the edition is selected. Each trait tests the code,
+/// case-sensitively, in one of three ways: whole ("QBPOS"), by its beginning (the picture directory's source,
+/// "RMS..."), or for a part anywhere in it (a product family, so that an edition added to VEL.xml as "RMSTEST" counts
+/// as one of RMS's).
+CodeTraits codeTraits(const QString& code);
 
 } // namespace velmark

@@ -1,6 +1,6 @@
-#include "workspace/edition/edition_rules.h"
+#include "workspace/edition/edition_in_use.h"
 
-namespace velmark::editionRules {
+namespace velmark::editionInUse {
 
 namespace {
 
@@ -29,9 +29,9 @@ MenuState stateOf(MenuRule rule, const Circumstances& now)
 
 } // namespace
 
-Menus menus(const EditionTraits& edition, const Circumstances& now)
+MenuStates menus(const CodeTraits& edition, const Circumstances& now)
 {
-    const EditionMenus& rules = edition.menus;
+    const MenuRules& rules = edition.menus;
     return {.imageNaming = stateOf(rules.imageNaming, now),
             .pictureDirectory = stateOf(rules.pictureDirectory, now),
             .descriptionField = stateOf(rules.descriptionField, now),
@@ -42,7 +42,7 @@ Menus menus(const EditionTraits& edition, const Circumstances& now)
             .spreadsheetImport = stateOf(rules.spreadsheetImport, now)};
 }
 
-QStringList extraFields(const EditionTraits& edition, const Circumstances& now)
+QStringList extraFields(const CodeTraits& edition, const Circumstances& now)
 {
     QStringList fields = edition.productFields;
     if (now.sidePanel) {
@@ -52,14 +52,14 @@ QStringList extraFields(const EditionTraits& edition, const Circumstances& now)
     return fields;
 }
 
-QString navigationItemKey(const EditionTraits& edition, const QString& primaryKey)
+QString navigationItemKey(const CodeTraits& edition, const QString& primaryKey)
 {
     return edition.navigationItemKey.isEmpty() ? primaryKey : edition.navigationItemKey;
 }
 
-QString connectionName(const EditionTraits& edition, const QString& instanceName)
+QString connectionName(const CodeTraits& edition, const QString& instanceName)
 {
     return instanceName.isEmpty() ? edition.connectionName : edition.connectionName + " (" + instanceName + ')';
 }
 
-} // namespace velmark::editionRules
+} // namespace velmark::editionInUse

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "workspace/edition/edition_traits.h"
+#include "workspace/edition/code_traits.h"
 
 #include <QStringList>
 
-/// What the edition's traits decide, together with what is in use.
-namespace velmark::editionRules {
+/// What the traits of the edition's code come to with what is in use: the menus' states, the columns loaded and the
+/// names that depend on the installation.
+namespace velmark::editionInUse {
 
 struct MenuState
 {
@@ -13,7 +14,7 @@ struct MenuState
     bool enabled = true;
 };
 
-struct Menus
+struct MenuStates
 {
     MenuState imageNaming;
     MenuState pictureDirectory;
@@ -25,6 +26,7 @@ struct Menus
     MenuState spreadsheetImport;
 };
 
+/// What is in use, which the traits leave open.
 struct Circumstances
 {
     bool webNavigation = false;
@@ -33,13 +35,13 @@ struct Circumstances
     bool develMode = false;
 };
 
-Menus menus(const EditionTraits& edition, const Circumstances& now);
+MenuStates menus(const CodeTraits& edition, const Circumstances& now);
 /// The columns that are loaded with every item although the grid does not show them.
-QStringList extraFields(const EditionTraits& edition, const Circumstances& now);
+QStringList extraFields(const CodeTraits& edition, const Circumstances& now);
 
 /// The attribute table's column by which the navigation tables know an item.
-QString navigationItemKey(const EditionTraits& edition, const QString& primaryKey);
+QString navigationItemKey(const CodeTraits& edition, const QString& primaryKey);
 /// The registry key of the connection string, which the synchronisation service reads too.
-QString connectionName(const EditionTraits& edition, const QString& instanceName);
+QString connectionName(const CodeTraits& edition, const QString& instanceName);
 
-} // namespace velmark::editionRules
+} // namespace velmark::editionInUse
