@@ -21,6 +21,8 @@ namespace {
 using Action = RowEdit::Action;
 using Kind = DatabaseError::Kind;
 
+/// The rows written are read again by one statement whose IN list takes a parameter for each: this many stays well
+/// inside what an engine takes in one statement (32,766 on SQLite as built by default, 65,535 on MariaDB).
 constexpr std::size_t mostRowsReadByKey = 10'000;
 
 /// Each part of the key with its kind and its length before it, so that no text, whatever it holds, reads as another

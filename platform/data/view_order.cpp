@@ -17,11 +17,17 @@ using Action = RowEdit::Action;
 /// Where more than one row in this many moves, the rows are arranged anew rather than placed. A row is placed by a
 /// binary search among the others, each step of which makes the sort keys of two rows, while a sort makes each row's
 /// key once, on several threads: on 400,000 rows of text, placing took some 8 µs a row and the whole sort 20 ms. So
-/// placing is the quicker road up to about one row in 160, and at this bound it takes some nine sorts' time.
-constexpr std::size_t rowsPerRowPlaced = 16;
-/// After a re-read as many rows as this are placed in any list, where either road takes less than a millisecond: so
-/// that a list of a few rows, as the tests have, takes the road that a long list takes.
+/// placing is the quicker road up to about one row in 160.
+constexpr std::size_t rowsPerRowPlaced = 160;
+/// As many rows as this are placed in any list, where either road takes less than a millisecond: so that a list of a
+/// few rows, as the tests have, takes the road that a long list takes.
 constexpr std::size_t rowsPlacedAlways = 64;
+
+/// The most rows that are placed among the others of a list of `rows`, rather than arranging them all anew.
+std::size_t mostRowsPlaced(std::size_t rows)
+{
+    return std::max(rows / rowsPerRowPlaced, rowsPlacedAlways);
+}
 
 bool isShown(const RowEdit* edit, StatusFilter status)
 {
@@ -148,7 +154,7 @@ std::optional<ViewOrder::Snapshot> ViewOrder::snapshot() const
 
 std::optional<std::vector<int>> ViewOrder::restored(const Snapshot& before) const
 {
-    return inOrderOf(before, std::max(before.rows.size() / rowsPerRowPlaced, rowsPlacedAlways));
+    return inOrderOf(before, mostRowsPlaced(before.rows.size()));
 }
 
 /// The order that close() kept, where the rows that the dataset holds now have the same sort keys and no edits.
@@ -212,7 +218,7 @@ std::optional<std::vector<int>> ViewOrder::inOrderOf(const Snapshot& before, std
 
 std::vector<int> ViewOrder::withMoved(std::vector<int> moved) const
 {
-    if (moved.size() > m_rows.size() / rowsPerRowPlaced)
+    if (moved.size() > mostRowsPlaced(m_rows.size()))
         return arranged();
     std::vector<char> isMoved(m_dataSet.m_store.rowCount());
     for (const int row : moved)
