@@ -139,11 +139,11 @@ bool scanSharedStrings(Member member, SheetBuilder& builder)
     const SheetBuilder::Mark mark = builder.mark();
     try {
         WorksheetScanner xml(std::move(member));
-        QString text;
+        ScannedText text;
         while (xml.nextSharedString(text)) {
-            unescape(text);
-            builder.defineSharedText(text);
-            text.resize(0);
+            QString& shared = text.decoded();
+            unescape(shared);
+            builder.defineSharedText(shared);
         }
         xml.finish();
         return true;
@@ -222,15 +222,15 @@ void addText(const Place& place, QString& text, SheetBuilder& builder)
     builder.addText(place, text);
 }
 
-/// The same for ASCII, which most texts are, and which then need no room of their own.
-void addText(const Place& place, QByteArrayView ascii, QString& room, SheetBuilder& builder)
+/// The same for a text that the scanner read, which needs no room of its own when it is ASCII, as most are.
+void addText(const Place& place, ScannedText& text, SheetBuilder& builder)
 {
-    if (ascii.isEmpty() || !std::memchr(ascii.data(), '_', ascii.size())) {
-        builder.addText(place, QLatin1StringView(ascii));
-        return;
+    if (text.isPlain()) {
+        const QByteArrayView ascii = text.plain();
+        if (ascii.isEmpty() || !std::memchr(ascii.data(), '_', ascii.size()))
+            return builder.addText(place, QLatin1StringView(ascii));
     }
-    room = QLatin1StringView(ascii);
-    addText(place, room, builder);
+    addText(place, text.decoded(), builder);
 }
 
 /// The texts of a cell, kept from one cell to the next so that their room is reused.
@@ -290,19 +290,12 @@ void addCell(WorksheetScanner::CellXml& cell, Place& place, SheetBuilder& builde
     placeCell(cell.reference, cell.style, place);
     place.isFormula = cell.isFormula;
     const ValueType valueType = valueTypeOf(cell.type);
-    if (cell.isInline && cell.isPlainInline) {
-        addText(place, cell.plainInline, cell.inlineText, builder);
-    } else if (cell.isInline) {
+    if (cell.isInline)
         addText(place, cell.inlineText, builder);
-    } else if (valueType == ValueType::Text && cell.isPlain) {
-        addText(place, cell.plainValue, cell.value, builder);
-    } else if (valueType == ValueType::Text) {
+    else if (valueType == ValueType::Text)
         addText(place, cell.value, builder);
-    } else if (cell.isPlain) {
-        addValue(place, valueType, cell.plainValue, builder);
-    } else {
-        addValue(place, valueType, QStringView(cell.value), builder);
-    }
+    else
+        cell.value.visit([&](auto value) { addValue(place, valueType, value, builder); });
 }
 
 /// The same as readWorksheet(), for the plain XML that spreadsheet programs write. False, with nothing added, when the
