@@ -151,6 +151,7 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
         "<row><c t='inlineStr'><is><t>\xE6\x97</t></is></c></row>",     // cut short
         "<row><c r='A1' t='inlineStr' x='Caf\xC3\xA9'><is><t>1</t></is></c></row>",
         "<row><c><v>1</v></c><c><v>2</v></row>",
+        "<row><c><v>1</v></f></row>",
         // Skipped text is judged too.
         "<row><c><v>1</v></c>\xFF</row>",
         "<row><c><v>1</v><x>a &bogus; b</x></c></row>",
