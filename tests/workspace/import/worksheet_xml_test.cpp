@@ -60,16 +60,16 @@ QStringList cellsOf(const QByteArray& sheet, SheetXml wanted, SheetXml& used,
     try {
         SheetBuilder builder(defaultMemoryLimit);
         used = readXlsx(Container(workbookWith(sheet, sharedStrings)), builder, wanted);
-        const Sheet sheet = builder.finish();
+        const Sheet read = builder.finish();
         QStringList cells;
-        for (const Cell& cell : sheet.cells()) {
+        for (const Cell& cell : read.cells()) {
             cells << QString("%1,%2 %3%4/%5 %6")
                          .arg(cell.row)
                          .arg(cell.column)
                          .arg(int(cell.type))
                          .arg(cell.isFormulaResult ? "f" : "")
                          .arg(cell.minimumDigits)
-                         .arg(sheet.text(cell));
+                         .arg(read.text(cell));
         }
         return cells;
     } catch (const Error& failure) {
@@ -159,10 +159,10 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
     const auto compare = [](const QByteArray& sheet, SheetXml expected) {
         SCOPED_TRACE(sheet.toStdString());
         SheetXml used = SheetXml::Parse;
-        const QStringList parsed = cellsOf(sheet, SheetXml::Parse, used);
-        const QStringList scanned = cellsOf(sheet, SheetXml::Scan, used);
-        EXPECT_EQ(scanned, parsed);
-        if (!parsed.first().startsWith("refused")) {
+        const QStringList parsedCells = cellsOf(sheet, SheetXml::Parse, used);
+        const QStringList scannedCells = cellsOf(sheet, SheetXml::Scan, used);
+        EXPECT_EQ(scannedCells, parsedCells);
+        if (!parsedCells.first().startsWith("refused")) {
             EXPECT_EQ(used, expected);
         }
     };
