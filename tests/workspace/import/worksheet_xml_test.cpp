@@ -122,7 +122,8 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
         "<row><c t='inlineStr'><is><t>a</t><t>b</t></is></c><c t='inlineStr'><is><t>c</t></is ></c>"
         "<c t='inlineStr'><is><t>d</t ></is></c><c><v>1</v><v>2</v></c><c><v>3</v ></c><c t='str'><v>x&amp;y</v></c>"
         "<c t='str'><v>_x0041_b</v></c><c t='inlineStr'><is><t>e_x0042_</t></is></c><c><v/></c><c t='inlineStr'><is/>"
-        "</c><c t='inlineStr'><is><t/></is></c><c><f>1+1</f><v>2</v></c><c><v>4</v><f/></c><c><v>1<x/>5</v></c></row>",
+        "</c><c t='inlineStr'><is><t/></is></c><c><f>1+1</f><v>2</v></c><c><v>4</v><f/></c><c><v>1<x/>5</v></c>"
+        "<c><v></v><v>5</v></c><c><v/><v>6</v></c><c t='str'><v></v><v>a&amp;b</v></c></row>",
         "<x:row xmlns:x='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><x:c t='inlineStr'><x:is><x:t>p"
         "</x:t></x:is></x:c><x:c><x:v>5</x:v></x:c></x:row><row><c xmlns:y='urn:y' y:r='D2'><v>6</v></c>"
         "<c t='inlineStr'><is><t>tail</t></is></c></row><row><c><is><t>no type</t></is></c><c t='s'><is><t>s</t></is>"
@@ -150,6 +151,7 @@ TEST(WorksheetXml, TheScannerReadsWhatTheGeneralReaderReads)
         "<row><c t='inlineStr'><is><t>\xE6\x97</t></is></c></row>",     // cut short
         "<row><c r='A1' t='inlineStr' x='Caf\xC3\xA9'><is><t>1</t></is></c></row>",
         "<row><c><v>1</v></c><c><v>2</v></row>",
+        "<row><c><v>1</v></f></row>",
         // Skipped text is judged too.
         "<row><c><v>1</v></c>\xFF</row>",
         "<row><c><v>1</v><x>a &bogus; b</x></c></row>",

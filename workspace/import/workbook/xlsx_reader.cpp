@@ -1,5 +1,6 @@
 #include "workspace/import/workbook/xlsx_reader.h"
 
+#include "workspace/import/workbook/cell_text_parsers.h"
 #include "workspace/import/workbook/failures.h"
 #include "workspace/import/workbook/sheet_builder.h"
 #include "workspace/import/workbook/worksheet_scanner.h"
@@ -7,9 +8,7 @@
 
 #include <QUrl>
 
-#include <charconv>
 #include <cstring>
-#include <string_view>
 
 namespace velmark::workbook {
 
@@ -140,11 +139,11 @@ bool scanSharedStrings(Member member, SheetBuilder& builder)
     const SheetBuilder::Mark mark = builder.mark();
     try {
         WorksheetScanner xml(std::move(member));
-        QString text;
+        ScannedText text;
         while (xml.nextSharedString(text)) {
-            unescape(text);
-            builder.defineSharedText(text);
-            text.resize(0);
+            QString& shared = text.decoded();
+            unescape(shared);
+            builder.defineSharedText(shared);
         }
         xml.finish();
         return true;
@@ -152,168 +151,6 @@ bool scanSharedStrings(Member member, SheetBuilder& builder)
         builder.rollBack(mark);
         return false;
     }
-}
-
-/// The code of a character of either reader's texts: the general reader's UTF-16, or the scanner's ASCII.
-char16_t code(QChar character)
-{
-    return character.unicode();
-}
-
-char16_t code(char byte)
-{
-    return quint8(byte);
-}
-
-/// The slow paths leave the reading of a text to Qt.
-QString wide(QByteArrayView ascii)
-{
-    return QString::fromLatin1(ascii);
-}
-
-QStringView wide(QStringView text)
-{
-    return text;
-}
-
-template <typename Text>
-bool equals(Text text, std::string_view ascii)
-{
-    return text.size() == qsizetype(ascii.size())
-           && std::equal(ascii.begin(), ascii.end(), text.begin(),
-                         [](char a, auto b) { return char16_t(a) == code(b); });
-}
-
-/// The value of a string of decimal digits alone that is short enough not to overflow, as toInt() would read it.
-template <typename Text>
-std::optional<int> plainDigits(Text text)
-{
-    constexpr int mostDigits = 9;
-    if (text.isEmpty() || text.size() > mostDigits)
-        return std::nullopt;
-    int value = 0;
-    for (const auto digit : text) {
-        const char16_t c = code(digit);
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
-template <typename Text>
-int parseIndex(Text digits)
-{
-    // Far beyond any sheet, yet safe to count on from.
-    constexpr int largestIndex = 1 << 30;
-    if (const std::optional<int> plain = plainDigits(digits); plain && *plain <= largestIndex)
-        return *plain;
-    bool ok = false;
-    const int index = wide(digits).toInt(&ok);
-    if (!ok || index < 0 || index > largestIndex)
-        throw damaged();
-    return index;
-}
-
-template <typename Text>
-int parseStyle(Text digits)
-{
-    if (digits.isEmpty()) // As most cells have it.
-        return 0;
-    const std::optional<int> plain = plainDigits(digits);
-    return plain ? *plain : wide(digits).toInt();
-}
-
-/// A reference such as "AB12".
-template <typename Text>
-void parseReference(Text reference, Place& place)
-{
-    constexpr int mostLetters = 3;
-    int letters = 0;
-    int column = 0;
-    for (; letters < std::min<qsizetype>(reference.size(), mostLetters); ++letters) {
-        const char16_t letter = code(reference[letters]);
-        if (letter < 'A' || letter > 'Z')
-            break;
-        column = column * 26 + (letter - 'A' + 1);
-    }
-    place.column = column - 1;
-    place.row = parseIndex(reference.sliced(letters)) - 1;
-}
-
-/// A number as "-12.5E-3" writes it, in the ASCII that every writer uses; nothing for any other form.
-template <typename Text>
-std::optional<double> plainNumber(Text text)
-{
-    constexpr qsizetype longest = 40;
-    if (text.size() > longest)
-        return std::nullopt;
-    std::array<char, longest> bytes{};
-    qsizetype at = 0;
-    const auto take = [&](auto accepts) {
-        const qsizetype start = at;
-        while (at < text.size() && accepts(code(text[at])))
-            bytes[at] = char(code(text[at])), ++at;
-        return at - start;
-    };
-    const auto isDigit = [](char16_t c) { return c >= '0' && c <= '9'; };
-    const auto is = [](char16_t wanted) { return [wanted](char16_t c) { return c == wanted; }; };
-    const auto once = [&](auto accepts) { return at < text.size() && accepts(code(text[at])) && take(accepts); };
-    const bool isNegative = once(is('-'));
-    const qsizetype whole = take(isDigit);
-    const qsizetype fraction = once(is('.')) ? take(isDigit) : 0;
-    if (whole + fraction == 0)
-        return std::nullopt;
-    const bool hasExponent = once([](char16_t c) { return c == 'e' || c == 'E'; });
-    if (hasExponent) {
-        once([](char16_t c) { return c == '+' || c == '-'; });
-        if (take(isDigit) == 0)
-            return std::nullopt;
-    }
-    // Up to 15 digits make a whole number that a double holds exactly, as it does the powers of ten up to 1e22. Their
-    // quotient is then rounded once, to what from_chars() gives, in a fraction of its time.
-    constexpr qsizetype exactDigits = 15;
-    static constexpr std::array<double, exactDigits + 1> powersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (!hasExponent && at == text.size() && whole + fraction <= exactDigits) {
-        quint64 digits = 0;
-        for (qsizetype index = isNegative; index < at; ++index) {
-            if (bytes[index] != '.')
-                digits = digits * 10 + quint64(bytes[index] - '0');
-        }
-        const double number = fraction == 0 ? double(digits) : double(digits) / powersOfTen[fraction];
-        return isNegative ? -number : number;
-    }
-    double number = 0;
-    const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + at, number);
-    if (at != text.size() || error != std::errc() || end != bytes.data() + at)
-        return std::nullopt;
-    return number;
-}
-
-template <typename Text>
-double parseNumber(Text text)
-{
-    if (const std::optional<double> plain = plainNumber(text))
-        return *plain;
-    bool ok = false;
-    const double number = wide(text).toDouble(&ok);
-    if (!ok)
-        throw damaged();
-    return number;
-}
-
-/// An ISO date, time or both, as it reads on the clock: a zone is ignored.
-QDateTime parseDate(QStringView text)
-{
-    constexpr int dateLength = 10;
-    const bool hasDate = text.size() >= dateLength && text[4] == '-';
-    const QDate date = hasDate ? QDate::fromString(text.first(dateLength), Qt::ISODate) : dateEpoch().date();
-    const QStringView clock = (hasDate ? text.mid(dateLength + 1) : text).left(8);
-    const QTime time = clock.isEmpty() ? QTime(0, 0) : QTime::fromString(clock, Qt::ISODate);
-    if (!date.isValid() || !time.isValid())
-        throw damaged();
-    return {date, time, Qt::UTC};
 }
 
 /// What a cell's type says of its value.
@@ -385,15 +222,15 @@ void addText(const Place& place, QString& text, SheetBuilder& builder)
     builder.addText(place, text);
 }
 
-/// The same for ASCII, which most texts are, and which then need no room of their own.
-void addText(const Place& place, QByteArrayView ascii, QString& room, SheetBuilder& builder)
+/// The same for a text that the scanner read, which needs no room of its own when it is ASCII, as most are.
+void addText(const Place& place, ScannedText& text, SheetBuilder& builder)
 {
-    if (ascii.isEmpty() || !std::memchr(ascii.data(), '_', ascii.size())) {
-        builder.addText(place, QLatin1StringView(ascii));
-        return;
+    if (text.isPlain()) {
+        const QByteArrayView ascii = text.plain();
+        if (ascii.isEmpty() || !std::memchr(ascii.data(), '_', ascii.size()))
+            return builder.addText(place, QLatin1StringView(ascii));
     }
-    room = QLatin1StringView(ascii);
-    addText(place, room, builder);
+    addText(place, text.decoded(), builder);
 }
 
 /// The texts of a cell, kept from one cell to the next so that their room is reused.
@@ -453,19 +290,12 @@ void addCell(WorksheetScanner::CellXml& cell, Place& place, SheetBuilder& builde
     placeCell(cell.reference, cell.style, place);
     place.isFormula = cell.isFormula;
     const ValueType valueType = valueTypeOf(cell.type);
-    if (cell.isInline && cell.isPlainInline) {
-        addText(place, cell.plainInline, cell.inlineText, builder);
-    } else if (cell.isInline) {
+    if (cell.isInline)
         addText(place, cell.inlineText, builder);
-    } else if (valueType == ValueType::Text && cell.isPlain) {
-        addText(place, cell.plainValue, cell.value, builder);
-    } else if (valueType == ValueType::Text) {
+    else if (valueType == ValueType::Text)
         addText(place, cell.value, builder);
-    } else if (cell.isPlain) {
-        addValue(place, valueType, cell.plainValue, builder);
-    } else {
-        addValue(place, valueType, QStringView(cell.value), builder);
-    }
+    else
+        cell.value.visit([&](auto value) { addValue(place, valueType, value, builder); });
 }
 
 /// The same as readWorksheet(), for the plain XML that spreadsheet programs write. False, with nothing added, when the
