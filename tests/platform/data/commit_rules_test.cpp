@@ -1,5 +1,6 @@
 #include "tests/platform/data/shop_fixture.h"
 #include "tests/support/cutting_proxy.h"
+#include "tests/support/forwarding_driver.h"
 
 #include <map>
 
@@ -13,54 +14,37 @@ using testing::Pair;
 using CommitRules = ShopFixture;
 INSTANTIATE_TEST_SUITE_P(, CommitRules, bothEngines(), engineName);
 
-/// Passes everything on, and adds up the rows that the runs of each statement affected, by its text.
-class CountingDriver : public Driver
+/// Adds up the rows that the runs of each statement affected, by its text.
+class CountingDriver : public ForwardingDriver
 {
 public:
     CountingDriver(std::unique_ptr<Driver> real, std::map<QString, qint64>& affected)
-        : m_real(std::move(real))
+        : ForwardingDriver(std::move(real))
         , m_affected(affected)
     {}
 
-    const Dialect& dialect() const override { return m_real->dialect(); }
     std::unique_ptr<Statement> prepare(const QString& sql, std::chrono::seconds timeout) override
     {
-        return std::make_unique<Counted>(m_real->prepare(sql, timeout), m_affected[sql]);
+        return std::make_unique<Counted>(ForwardingDriver::prepare(sql, timeout), m_affected[sql]);
     }
-    void begin() override { m_real->begin(); }
-    void commit() override { m_real->commit(); }
-    void rollback() override { m_real->rollback(); }
-    QStringList tableNames() override { return m_real->tableNames(); }
-    QStringList keyColumns(const QString& table) override { return m_real->keyColumns(table); }
-    StoredForm storedForm(const QString& table, const QString& column) override
-    {
-        return m_real->storedForm(table, column);
-    }
-    std::optional<qint64> ownRowChanges() const override { return m_real->ownRowChanges(); }
 
 private:
-    struct Counted : Statement
+    struct Counted : ForwardingStatement
     {
         Counted(std::unique_ptr<Statement> real, qint64& affected)
-            : real(std::move(real))
+            : ForwardingStatement(std::move(real))
             , affected(affected)
         {}
         qint64 execute(std::span<const QVariant> parameters) override
         {
-            const qint64 rows = real->execute(parameters);
+            const qint64 rows = ForwardingStatement::execute(parameters);
             affected += rows;
             return rows;
         }
-        void query(std::span<const QVariant> parameters, RowStore& rows) override { real->query(parameters, rows); }
-        std::vector<FieldDef> columns() const override { return real->columns(); }
-        void markReads() override { real->markReads(); }
-        std::optional<ReadMark> readMark() const override { return real->readMark(); }
 
-        std::unique_ptr<Statement> real;
         qint64& affected;
     };
 
-    std::unique_ptr<Driver> m_real;
     std::map<QString, qint64>& m_affected;
 };
 

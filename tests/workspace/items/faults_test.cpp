@@ -3,6 +3,7 @@
 #include "dao/connection/form_connection_string.h"
 #include "dao/connection/form_dbsetup.h"
 #include "platform/system/switches.h"
+#include "tests/support/forwarding_driver.h"
 #include "tests/workspace/installation.h"
 
 #include <QLineEdit>
@@ -113,57 +114,49 @@ TEST_P(Faults, ADatabaseThatCannotTakeTheBatchSaysWhyAndTakesItLater)
     }
 }
 
-/// Passes everything on, and kills the process at one of its statements, or right after the commit.
-class DyingDriver : public Driver
+/// Kills the process at one of its statements, or right after the commit.
+class DyingDriver : public ForwardingDriver
 {
 public:
     DyingDriver(const QString& connectionString, int fatalStatement)
-        : m_real(openDriver(connectionString))
+        : ForwardingDriver(openDriver(connectionString))
         , m_left(fatalStatement)
     {}
 
-    const Dialect& dialect() const override { return m_real->dialect(); }
     std::unique_ptr<Statement> prepare(const QString& sql, std::chrono::seconds timeout) override
     {
-        return std::make_unique<Counted>(m_real->prepare(sql, timeout), m_left);
+        return std::make_unique<Counted>(ForwardingDriver::prepare(sql, timeout), m_left);
     }
-    void begin() override { m_real->begin(); }
     void commit() override
     {
-        m_real->commit();
+        ForwardingDriver::commit();
         std::raise(SIGKILL);
     }
-    void rollback() override { m_real->rollback(); }
-    QStringList tableNames() override { return m_real->tableNames(); }
-    QStringList keyColumns(const QString& table) override { return m_real->keyColumns(table); }
 
 private:
-    struct Counted : Statement
+    struct Counted : ForwardingStatement
     {
         Counted(std::unique_ptr<Statement> real, int& left)
-            : real(std::move(real))
+            : ForwardingStatement(std::move(real))
             , left(left)
         {}
         qint64 execute(std::span<const QVariant> parameters) override
         {
             if (--left == 0)
                 std::raise(SIGKILL);
-            return real->execute(parameters);
+            return ForwardingStatement::execute(parameters);
         }
         // An UPDATE that returns what it stored is a query.
         void query(std::span<const QVariant> parameters, RowStore& rows) override
         {
             if (--left == 0)
                 std::raise(SIGKILL);
-            real->query(parameters, rows);
+            ForwardingStatement::query(parameters, rows);
         }
-        std::vector<FieldDef> columns() const override { return real->columns(); }
 
-        std::unique_ptr<Statement> real;
         int& left;
     };
 
-    std::unique_ptr<Driver> m_real;
     int m_left;
 };
 

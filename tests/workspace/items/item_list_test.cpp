@@ -1,4 +1,5 @@
 #include "platform/system/files.h"
+#include "tests/support/forwarding_driver.h"
 #include "tests/workspace/installation.h"
 #include "workspace/filter/form_filter.h"
 
@@ -287,10 +288,10 @@ TEST_P(Filtering, AFilterOnAColumnThatIsDroppedGivesWayToTheWholeList)
 }
 
 /// Is busy for the queries that hold a text, as a real database is only after the item query's five minutes.
-struct BusyDriver : Driver
+struct BusyDriver : ForwardingDriver
 {
     BusyDriver(const QString& connectionString, const QString& blocked)
-        : real(openDriver(connectionString))
+        : ForwardingDriver(openDriver(connectionString))
         , blocked(blocked)
     {}
 
@@ -298,16 +299,9 @@ struct BusyDriver : Driver
     {
         if (!blocked.isEmpty() && sql.contains(blocked))
             throw DatabaseError(DatabaseError::Kind::Busy, "Timeout expired");
-        return real->prepare(sql, timeout);
+        return ForwardingDriver::prepare(sql, timeout);
     }
-    const Dialect& dialect() const override { return real->dialect(); }
-    void begin() override { real->begin(); }
-    void commit() override { real->commit(); }
-    void rollback() override { real->rollback(); }
-    QStringList tableNames() override { return real->tableNames(); }
-    QStringList keyColumns(const QString& table) override { return real->keyColumns(table); }
 
-    std::unique_ptr<Driver> real;
     const QString& blocked;
 };
 
