@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -56,6 +57,7 @@ public:
     {
         if (m_size == capacity()) [[unlikely]]
             grow(m_size + 1);
+        fetchAhead(data() + m_size);
         data()[m_size++] = value;
     }
     /// Makes room for `count` more values at the end and gives where they go, for the caller to write.
@@ -64,6 +66,7 @@ public:
         if (count > capacity() - m_size) [[unlikely]]
             grow(m_size + count);
         Value* end = data() + m_size;
+        fetchAhead(end);
         m_size += count;
         return end;
     }
@@ -88,6 +91,20 @@ public:
     }
 
 private:
+    /// Has the processor fetch the memory a little beyond the end for the values to come. A column is written a value
+    /// a row, beside many others, which the processor does not see as writing in order; without this each line of
+    /// memory that the column reaches would stall the writer until it came.
+    static Q_ALWAYS_INLINE void fetchAhead(const Value* end)
+    {
+#ifdef __GNUC__
+        // Only a hint: beyond the end of the memory it does nothing.
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(end) + fetchDistance), 1);
+#else
+        Q_UNUSED(end)
+#endif
+    }
+    static constexpr std::uintptr_t fetchDistance = 512;
+
     void grow(std::size_t least)
     {
         m_block.grow(std::max<std::size_t>({least, 2 * capacity(), 64}) * sizeof(Value), m_size * sizeof(Value));

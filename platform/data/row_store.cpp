@@ -11,10 +11,21 @@ void ColumnStore::appendBytesAfterGap(Kind kind, std::string_view bytes)
 {
     if (bytes.size() > mostBytes - m_bytes.size())
         throw DatabaseError(DatabaseError::Kind::Other, "The result is too large: one column holds more than 4 GB.");
-    if (m_ends.size() < m_kinds.size())
-        m_ends.resize(m_kinds.size(), std::uint32_t(m_bytes.size()));
+    if (m_ends.size() < m_cells)
+        m_ends.resize(m_cells, std::uint32_t(m_bytes.size()));
     copy(m_bytes.extend(bytes.size()), bytes);
     m_ends.push_back(std::uint32_t(m_bytes.size()));
+    appendKind(kind);
+}
+
+void ColumnStore::appendOtherKind(Kind kind)
+{
+    if (m_cells == 0) {
+        m_kind = kind;
+        return;
+    }
+    m_kinds.reserve(std::max<std::size_t>(2 * m_cells, 64));
+    m_kinds.resize(m_cells, m_kind);
     m_kinds.push_back(kind);
 }
 
@@ -34,6 +45,8 @@ void ColumnStore::appendFrom(const ColumnStore& other, int row)
 
 void ColumnStore::clear()
 {
+    m_cells = 0;
+    m_kind = Kind::Null;
     m_kinds.clear();
     m_numbers.clear();
     m_ends.clear();
@@ -47,7 +60,7 @@ void ColumnStore::expect(const Extent& extent)
         if (buffer.capacity() < size)
             buffer.reserve(size + size / 64 + 64);
     };
-    reserve(m_kinds, extent.cells);
+    reserve(m_kinds, extent.kinds);
     reserve(m_numbers, extent.numbers);
     reserve(m_ends, extent.texts);
     reserve(m_bytes, extent.bytes);
@@ -60,7 +73,7 @@ void ColumnStore::trimSpare(const Extent& before)
         if (std::max(held, buffer.capacity()) > buffer.size() + buffer.size() / 8 + 4096)
             buffer.shrink_to_fit();
     };
-    trim(m_kinds, before.cells);
+    trim(m_kinds, before.kinds);
     trim(m_numbers, before.numbers);
     trim(m_ends, before.texts);
     trim(m_bytes, before.bytes);
@@ -70,10 +83,12 @@ void ColumnStore::truncate(int rowCount)
 {
     if (rowCount >= size())
         return;
-    m_kinds.resize(rowCount);
-    if (m_numbers.size() > m_kinds.size())
+    m_cells = std::size_t(rowCount);
+    if (!m_kinds.empty())
+        m_kinds.resize(m_cells);
+    if (m_numbers.size() > m_cells)
         m_numbers.resize(rowCount);
-    if (m_ends.size() > m_kinds.size()) {
+    if (m_ends.size() > m_cells) {
         m_ends.resize(rowCount);
         m_bytes.resize(m_ends.empty() ? 0 : m_ends.back());
     }

@@ -17,22 +17,25 @@ namespace velmark {
 
 /// The values of one result column, exactly as the database gave them.
 ///
-/// Each cell remembers its own kind because a SQLite column may hold any. Times and exact decimals are text:
-/// "yyyy-MM-dd HH:mm:ss[.fraction]" (or its date or time half) and "-12.3400".
+/// Each cell remembers its own kind because a SQLite column may hold any; while all cells of a column are of one kind,
+/// the column remembers it once. Times and exact decimals are text: "yyyy-MM-dd HH:mm:ss[.fraction]" (or its date or
+/// time half) and "-12.3400".
 class ColumnStore
 {
 public:
     enum class Kind : std::uint8_t { Null, Integer, Real, Text, Blob };
-    /// How many cells a column holds, how many of them are numbers and how many texts or blobs, and their bytes.
+    /// How many cells a column holds, how many of them are numbers and how many texts or blobs, and their bytes; and
+    /// for how many cells it holds their kinds one by one.
     struct Extent
     {
         std::size_t cells = 0;
         std::size_t numbers = 0;
         std::size_t texts = 0;
         std::size_t bytes = 0;
+        std::size_t kinds = 0;
     };
 
-    void appendNull() { m_kinds.push_back(Kind::Null); }
+    void appendNull() { appendKind(Kind::Null); }
     void appendInteger(qint64 value) { appendNumber(Kind::Integer, value); }
     void appendReal(double value) { appendNumber(Kind::Real, std::bit_cast<qint64>(value)); }
     void appendText(std::string_view utf8) { appendBytes(Kind::Text, utf8); }
@@ -47,8 +50,8 @@ public:
     void trimSpare(const Extent& before);
     void truncate(int rowCount);
 
-    int size() const { return int(m_kinds.size()); }
-    Kind kind(int row) const { return m_kinds[row]; }
+    int size() const { return int(m_cells); }
+    Kind kind(int row) const { return m_kinds.empty() ? m_kind : m_kinds[row]; }
     qint64 integer(int row) const { return m_numbers[row]; }
     double real(int row) const { return std::bit_cast<double>(m_numbers[row]); }
     /// The content of a text or blob cell.
@@ -78,29 +81,40 @@ public:
         return bytes(row) == other.bytes(otherRow);
     }
 
-    Extent extent() const { return {m_kinds.size(), m_numbers.size(), m_ends.size(), m_bytes.size()}; }
-    /// As much as the column has room for without taking more memory.
+    Extent extent() const { return {m_cells, m_numbers.size(), m_ends.size(), m_bytes.size(), m_kinds.size()}; }
+    /// As much as the column has room for without taking more memory; cells of one kind need none.
     Extent capacity() const
     {
-        return {m_kinds.capacity(), m_numbers.capacity(), m_ends.capacity(), m_bytes.capacity()};
+        const std::size_t cells = m_kinds.empty() ? std::numeric_limits<std::size_t>::max() : m_kinds.capacity();
+        return {cells, m_numbers.capacity(), m_ends.capacity(), m_bytes.capacity(), m_kinds.capacity()};
     }
 
 private:
     // Inline, for they run for every cell that is read.
+    Q_ALWAYS_INLINE void appendKind(Kind kind)
+    {
+        if (!m_kinds.empty())
+            m_kinds.push_back(kind);
+        else if (kind != m_kind) [[unlikely]]
+            appendOtherKind(kind);
+        ++m_cells;
+    }
+    /// The first cell, or the first of another kind than those before it.
+    void appendOtherKind(Kind kind);
     Q_ALWAYS_INLINE void appendNumber(Kind kind, qint64 bits)
     {
-        if (m_numbers.size() < m_kinds.size()) [[unlikely]]
-            m_numbers.resize(m_kinds.size());
+        if (m_numbers.size() < m_cells) [[unlikely]]
+            m_numbers.resize(m_cells);
         m_numbers.push_back(bits);
-        m_kinds.push_back(kind);
+        appendKind(kind);
     }
     Q_ALWAYS_INLINE void appendBytes(Kind kind, std::string_view bytes)
     {
-        if (m_ends.size() < m_kinds.size() || bytes.size() > mostBytes - m_bytes.size()) [[unlikely]]
+        if (m_ends.size() < m_cells || bytes.size() > mostBytes - m_bytes.size()) [[unlikely]]
             return appendBytesAfterGap(kind, bytes);
         copy(m_bytes.extend(bytes.size()), bytes);
         m_ends.push_back(std::uint32_t(m_bytes.size()));
-        m_kinds.push_back(kind);
+        appendKind(kind);
     }
     void appendBytesAfterGap(Kind kind, std::string_view bytes);
     /// Most texts are short, and a call of memcpy() would take longer than the copy.
@@ -133,8 +147,12 @@ private:
 
     static constexpr std::size_t mostBytes = std::numeric_limits<std::uint32_t>::max();
 
-    // The numbers and the ends reach only as far as the last cell that needs them.
+    std::size_t m_cells = 0;
+    /// The kind of every cell while they are all of one kind, when `m_kinds` is empty.
+    Kind m_kind = Kind::Null;
+    /// The kind of each cell, once they are not all of one kind.
     CellArray<Kind> m_kinds;
+    // The numbers and the ends reach only as far as the last cell that needs them.
     CellArray<qint64> m_numbers;
     CellArray<std::uint32_t> m_ends;
     CellArray<char> m_bytes;

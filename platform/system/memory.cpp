@@ -45,8 +45,8 @@ std::size_t wholePages(std::size_t size)
 /// result takes longer than copying the values into it.
 ///
 /// Setting up a page does not change what it holds, so the writer may fill it meanwhile. Only a block that is moved or
-/// given back must not be set up, since its pages may belong to something else by then: both wait for the page setter
-/// and take their ranges out of its queue.
+/// given back must not be set up, since its pages may belong to something else by then: both wait for the stretch of
+/// it that is being set up, if any, and take its ranges out of the queue.
 class PageSetter
 {
 public:
@@ -72,23 +72,25 @@ public:
         m_wake.notify_one();
     }
 
-    /// Before the block's pages are moved or given back.
+    /// Before the block's pages are moved or given back; none of them is set up while the lock is held.
     std::unique_lock<std::mutex> forget(const std::byte* begin, std::size_t size)
     {
+        const auto overlaps = [&](const Range& range) { return range.begin < begin + size && begin < range.end(); };
         std::unique_lock lock(m_mutex);
-        std::erase_if(m_ranges, [&](const Range& range) { return range.begin < begin + size && begin < range.end(); });
+        std::erase_if(m_ranges, overlaps);
+        m_settled.wait(lock, [&] { return !overlaps(m_busy); });
         return lock;
     }
 
 private:
     struct Range
     {
-        std::byte* begin;
-        std::size_t size;
+        std::byte* begin = nullptr;
+        std::size_t size = 0;
         std::byte* end() const { return begin + size; }
     };
 
-    /// Small enough that the writer seldom waits for it.
+    /// Small enough that a block that is moved seldom waits for it.
     static constexpr std::size_t stretch = 2 * 1024 * 1024;
 
     PageSetter() = default;
@@ -99,27 +101,31 @@ private:
         while (true) {
             m_wake.wait(lock, [this] { return !m_ranges.empty(); });
             Range& range = m_ranges.front();
-            const std::size_t size = std::min(range.size, stretch);
-            // Held meanwhile, so that the pages stay the block's.
-            if (madvise(range.begin, size, MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
-                m_unsupported = true;
-                m_ranges.clear();
-                continue;
-            }
-            range.begin += size;
-            range.size -= size;
+            const Range busy{range.begin, std::min(range.size, stretch)};
+            m_busy = busy;
+            range.begin += busy.size;
+            range.size -= busy.size;
             if (range.size == 0)
                 m_ranges.pop_front();
-            // Lets the writer in between the stretches.
+            // Not held meanwhile, so that a writer who asks for more, or changes another block, need not wait.
             lock.unlock();
-            std::this_thread::yield();
+            const bool unsupported = madvise(busy.begin, busy.size, MADV_POPULATE_WRITE) != 0 && errno == EINVAL;
             lock.lock();
+            m_busy = {};
+            if (unsupported) {
+                m_unsupported = true;
+                m_ranges.clear();
+            }
+            m_settled.notify_all();
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_settled;
     std::deque<Range> m_ranges;
+    /// The stretch that is being set up.
+    Range m_busy;
     bool m_started = false;
     bool m_unsupported = false;
 };

@@ -67,6 +67,69 @@ TEST(RowStore, CellsOfMixedKindsKeepTheirValuesWhenCopied)
     EXPECT_EQ(rows.column(0).value(0), "new");
 }
 
+TEST(RowStore, EachCellKeepsItsKindWhetherTheColumnHoldsOneKindOrMany)
+{
+    // A column remembers a kind once while its cells are all of it, and each cell's after the first of another.
+    using Kind = ColumnStore::Kind;
+    const auto append = [](ColumnStore& column, QVariantList& expected, Kind kind, int row) {
+        switch (kind) {
+        case Kind::Null:
+            column.appendNull();
+            expected.append(QVariant());
+            break;
+        case Kind::Integer:
+            column.appendInteger(row);
+            expected.append(qint64(row));
+            break;
+        case Kind::Real:
+            column.appendReal(row + 0.5);
+            expected.append(row + 0.5);
+            break;
+        case Kind::Text:
+            column.appendText(std::to_string(row));
+            expected.append(QString::number(row));
+            break;
+        case Kind::Blob:
+            column.appendBlob(std::to_string(row));
+            expected.append(QByteArray::number(row));
+            break;
+        }
+    };
+    struct Case
+    {
+        Kind first;
+        Kind then;
+        int truncatedTo;
+        Kind last;
+    };
+    const std::vector<Case> cases{{Kind::Text, Kind::Text, 3'000, Kind::Text},
+                                  {Kind::Text, Kind::Null, 2'000, Kind::Text},
+                                  {Kind::Null, Kind::Integer, 1'000, Kind::Null},
+                                  {Kind::Integer, Kind::Real, 2'500, Kind::Blob},
+                                  {Kind::Null, Kind::Null, 0, Kind::Blob}};
+    for (const Case& test : cases) {
+        ColumnStore column;
+        QVariantList expected;
+        for (int row = 0; row < 2'000; ++row)
+            append(column, expected, test.first, row);
+        for (int row = 2'000; row < 3'000; ++row)
+            append(column, expected, row % 2 ? test.then : test.first, row);
+        column.truncate(test.truncatedTo);
+        expected = expected.mid(0, test.truncatedTo);
+        append(column, expected, test.last, int(expected.size()));
+
+        ASSERT_EQ(column.size(), expected.size());
+        for (int row = 0; row < column.size(); ++row) {
+            ASSERT_EQ(column.value(row), expected[row]) << int(test.first) << int(test.then) << " row " << row;
+            ASSERT_EQ(column.kind(row) == Kind::Null, !expected[row].isValid()) << row;
+        }
+        column.clear();
+        column.appendReal(1.5);
+        EXPECT_EQ(column.kind(0), Kind::Real);
+        EXPECT_EQ(column.value(0), 1.5);
+    }
+}
+
 TEST(RowStore, TextsOfEveryLengthKeepTheirBytesBesideOtherCells)
 {
     // Lengths on both sides of each way of copying, past many stretches of the buffer, after a gap or none.
