@@ -5,7 +5,6 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -57,7 +56,7 @@ public:
     {
         if (m_size == capacity()) [[unlikely]]
             grow(m_size + 1);
-        fetchAhead(data() + m_size);
+        fetchAhead(m_size);
         data()[m_size++] = value;
     }
     /// Makes room for `count` more values at the end and gives where they go, for the caller to write.
@@ -66,7 +65,7 @@ public:
         if (count > capacity() - m_size) [[unlikely]]
             grow(m_size + count);
         Value* end = data() + m_size;
-        fetchAhead(end);
+        fetchAhead(m_size);
         m_size += count;
         return end;
     }
@@ -93,17 +92,17 @@ public:
 private:
     /// Has the processor fetch the memory a little beyond the end for the values to come. A column is written a value
     /// a row, beside many others, which the processor does not see as writing in order; without this each line of
-    /// memory that the column reaches would stall the writer until it came.
-    static Q_ALWAYS_INLINE void fetchAhead(const Value* end)
+    /// memory that the column reaches would stall the writer until it came. `end` counts the values; the hint goes no
+    /// further than the end of the memory, which a pointer may still reach.
+    Q_ALWAYS_INLINE void fetchAhead(std::size_t end) const
     {
 #ifdef __GNUC__
-        // Only a hint: beyond the end of the memory it does nothing.
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(end) + fetchDistance), 1);
+        __builtin_prefetch(m_block.data() + std::min(end * sizeof(Value) + fetchDistance, m_block.size()), 1);
 #else
         Q_UNUSED(end)
 #endif
     }
-    static constexpr std::uintptr_t fetchDistance = 512;
+    static constexpr std::size_t fetchDistance = 512;
 
     void grow(std::size_t least)
     {
